@@ -1,0 +1,360 @@
+#include "editor_control/navigator.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "editor_control/scrivlet.h"
+
+namespace scrivlet {
+
+TScrivNavigator::TScrivNavigator(TScrivlet& memo) : Memo(&memo), list_(memo.Paragraphs) {
+  memo.Register(this);
+}
+
+TScrivNavigator::TScrivNavigator(TParagraphsList& list) : Memo(nullptr), list_(list) {}
+
+TScrivNavigator::~TScrivNavigator() {
+  if (Memo != nullptr) Memo->Unregister(this);
+  if (OnFree) OnFree(*this);
+}
+
+void TScrivNavigator::Assign(const TScrivNavigator& other) {
+  offset_ = other.offset_;
+  para_ = other.para_;
+  paraIndex_ = other.paraIndex_;
+  posInPara_ = other.posInPara_;
+  runIndex_ = other.runIndex_;
+  lineInPara_ = other.lineInPara_;
+}
+
+void TScrivNavigator::Unresolve() {
+  para_ = nullptr;
+  paraIndex_ = posInPara_ = runIndex_ = lineInPara_ = -1;
+}
+
+void TScrivNavigator::ShiftParagraphIndex(int32_t added, int32_t offsetDelta) {
+  offset_ += offsetDelta;
+  if (!Resolved()) return;
+  paraIndex_ += added;
+  para_ = &list_.Items(paraIndex_);
+}
+
+void TScrivNavigator::ResolveAt(int32_t index) {
+  paraIndex_ = index;
+  para_ = &list_.Items(index);
+  posInPara_ = offset_ - para_->StartOffset;
+  runIndex_ = lineInPara_ = -1;
+}
+
+// The table's offsets grow with the index, so the paragraph is found by bisection; that
+// costs a few steps wherever the jump lands.
+void TScrivNavigator::Resolve() {
+  if (Resolved()) return;
+  ResolveAt(list_.ParagraphAt(offset_));
+}
+
+void TScrivNavigator::SetOffset(int32_t n) {
+  if (Resolved()) {
+    const int32_t start = para_->StartOffset;
+    if (n >= start && n <= start + Length() + 1) {
+      const int32_t pos = n - start;
+      if (pos >= posInPara_) {
+        if (runIndex_ >= 0) {
+          const auto* runs = para::Runs(*para_);
+          const int32_t count = para::RunCount(*para_);
+          while (runIndex_ < count && (*runs)[static_cast<size_t>(runIndex_)].Offset < pos) ++runIndex_;
+        }
+        if (lineInPara_ >= 0) {
+          const int32_t lines = para::LineCount(*para_);
+          while (lineInPara_ + 1 < lines && para::LineRecord(*para_, lineInPara_ + 1).Start <= pos)
+            ++lineInPara_;
+        }
+      } else {
+        runIndex_ = lineInPara_ = -1;
+      }
+      posInPara_ = pos;
+      offset_ = n;
+      return;
+    }
+    Unresolve();
+  }
+  offset_ = n;
+}
+
+int32_t TScrivNavigator::GetParaIndex() {
+  Resolve();
+  return paraIndex_;
+}
+
+TParagraph* TScrivNavigator::GetPara() {
+  Resolve();
+  return para_;
+}
+
+int32_t TScrivNavigator::GetPosInPara() {
+  Resolve();
+  return posInPara_;
+}
+
+void TScrivNavigator::SetParaIndex(int32_t i) {
+  i = std::clamp<int32_t>(i, 0, list_.Count() - 1);
+  paraIndex_ = i;
+  para_ = &list_.Items(i);
+  offset_ = para_->StartOffset;
+  posInPara_ = 0;
+  runIndex_ = 0;
+  lineInPara_ = 0;
+}
+
+void TScrivNavigator::SetPosInPara(int32_t n) {
+  Resolve();
+  n = std::clamp<int32_t>(n, 0, Length());
+  posInPara_ = n;
+  offset_ = para_->StartOffset + n;
+  if (runIndex_ >= 0) runIndex_ = ComputeRunIndex();
+  if (lineInPara_ >= 0) lineInPara_ = ComputeLineInPara();
+}
+
+int32_t TScrivNavigator::ComputeRunIndex() const {
+  const auto* runs = para::Runs(*para_);
+  if (runs == nullptr) return 0;
+  int32_t k = 0;
+  while (k < static_cast<int32_t>(runs->size()) && (*runs)[static_cast<size_t>(k)].Offset < posInPara_) ++k;
+  return k;
+}
+
+int32_t TScrivNavigator::ComputeLineInPara() const {
+  const int32_t lines = para::LineCount(*para_);
+  int32_t k = 0;
+  while (k + 1 < lines && para::LineRecord(*para_, k + 1).Start <= posInPara_) ++k;
+  return k;
+}
+
+int32_t TScrivNavigator::GetRunIndex() {
+  Resolve();
+  if (runIndex_ < 0) runIndex_ = ComputeRunIndex();
+  return runIndex_;
+}
+
+void TScrivNavigator::SetRunIndex(int32_t k) {
+  Resolve();
+  if (k < 0 || k > para::RunCount(*para_)) return;
+  posInPara_ = k == 0 ? 0 : (*para::Runs(*para_))[static_cast<size_t>(k - 1)].Offset;
+  offset_ = para_->StartOffset + posInPara_;
+  runIndex_ = k;
+  lineInPara_ = -1;
+}
+
+void TScrivNavigator::SkipRunsHere() {
+  GetRunIndex();
+  const auto* runs = para::Runs(*para_);
+  const int32_t count = para::RunCount(*para_);
+  while (runIndex_ < count && (*runs)[static_cast<size_t>(runIndex_)].Offset == posInPara_) ++runIndex_;
+}
+
+bool TScrivNavigator::NextRun(int32_t limit) {
+  Resolve();
+  for (int32_t i = paraIndex_, from = posInPara_ + 1; i < list_.Count(); ++i, from = 0) {
+    const TParagraph& p = list_.Items(i);
+    const auto* runs = para::Runs(p);
+    if (runs == nullptr) continue;
+    for (size_t k = 0; k < runs->size(); ++k) {
+      if ((*runs)[k].Offset < from) continue;
+      if (p.StartOffset + (*runs)[k].Offset > limit) return false;
+      SetOffset(p.StartOffset + (*runs)[k].Offset);
+      Resolve();
+      runIndex_ = static_cast<int32_t>(k) + 1;
+      return true;
+    }
+    if (p.StartOffset + para::Length(p) > limit) return false;
+  }
+  return false;
+}
+
+bool TScrivNavigator::PrevRun(int32_t limit) {
+  Resolve();
+  for (int32_t i = paraIndex_, before = posInPara_; i >= 0; --i, before = INT32_MAX) {
+    const TParagraph& p = list_.Items(i);
+    const auto* runs = para::Runs(p);
+    if (runs != nullptr) {
+      for (size_t k = runs->size(); k-- > 0;) {
+        if ((*runs)[k].Offset >= before) continue;
+        if (p.StartOffset + (*runs)[k].Offset < limit) return false;
+        SetOffset(p.StartOffset + (*runs)[k].Offset);
+        Resolve();
+        runIndex_ = static_cast<int32_t>(k) + 1;
+        return true;
+      }
+    }
+    if (p.StartOffset < limit) return false;
+  }
+  return false;
+}
+
+void TScrivNavigator::StepBackRun() {
+  GetRunIndex();
+  if (runIndex_ > 0) --runIndex_;
+}
+
+const TStyleRun& TScrivNavigator::CurrentStyle() {
+  const int32_t k = GetRunIndex();
+  if (k > 0) return (*para::Runs(*para_))[static_cast<size_t>(k - 1)];
+  return para::Style(*para_);
+}
+
+void TScrivNavigator::InsertRun(const TStyleRun& run) {
+  const int32_t k = GetRunIndex();
+  auto& runs = para::MutableRuns(*para_);
+  TStyleRun r = run;
+  r.Offset = posInPara_;
+  runs.insert(runs.begin() + k, r);
+  runIndex_ = k + 1;
+}
+
+void TScrivNavigator::DeleteRun() {
+  const int32_t k = GetRunIndex();
+  const auto* runs = para::Runs(*para_);
+  if (runs == nullptr || k >= static_cast<int32_t>(runs->size()) ||
+      (*runs)[static_cast<size_t>(k)].Offset != posInPara_)
+    throw EScrivletError(kInternalError);
+  auto& mutableRuns = para::MutableRuns(*para_);
+  mutableRuns.erase(mutableRuns.begin() + k);
+}
+
+uint8_t TScrivNavigator::InlineStyle() {
+  if (!list_.StaticFormat) return 0;
+  const int32_t line = GetLineInPara();
+  const TLineRecord rec = para::LineRecord(*para_, line);
+  uint8_t style = rec.StartStyle;
+  for (int32_t i = rec.Start; i < posInPara_ && i < Length(); ++i)
+    style = ToggleStyle(style, static_cast<uint8_t>(para_->Text[i]));
+  return style;
+}
+
+uint8_t TScrivNavigator::CharAtOffset(int32_t offset) const { return list_.GetCharAt(offset); }
+
+uint8_t TScrivNavigator::CharAt() {
+  Resolve();
+  const int32_t len = Length();
+  if (posInPara_ < len) return static_cast<uint8_t>(para_->Text[posInPara_]);
+  if (paraIndex_ == list_.Count() - 1) return 0;
+  return posInPara_ == len ? 13 : 10;
+}
+
+std::string TScrivNavigator::CopyText(int32_t n) {
+  std::string out;
+  if (n <= 0) return out;
+  Resolve();
+  int32_t i = paraIndex_;
+  int32_t pos = posInPara_;
+  while (n > 0 && i < list_.Count()) {
+    const TParagraph& p = list_.Items(i);
+    const int32_t len = para::Length(p);
+    if (pos < len) {
+      const int32_t take = std::min(n, len - pos);
+      out.append(p.Text + pos, static_cast<size_t>(take));
+      n -= take;
+      pos += take;
+      continue;
+    }
+    if (i == list_.Count() - 1) break;
+    if (pos == len) {
+      out.push_back('\r');
+      --n;
+      ++pos;
+    } else {
+      out.push_back('\n');
+      --n;
+      ++i;
+      pos = 0;
+    }
+  }
+  return out;
+}
+
+int32_t TScrivNavigator::GetLineInPara() {
+  Resolve();
+  if (lineInPara_ < 0) lineInPara_ = ComputeLineInPara();
+  return lineInPara_;
+}
+
+int32_t TScrivNavigator::GetDisplayLine() {
+  Resolve();
+  if (Memo != nullptr && !Memo->WordWrap) return paraIndex_;
+  return para_->FirstLine + GetLineInPara();
+}
+
+// The paragraph that holds display line n (FirstLine grows with the index).
+static int32_t ParagraphOfLine(TParagraphsList& list, int32_t n) {
+  int32_t lo = 0, hi = list.Count() - 1;
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo + 1) / 2;
+    if (list.Items(mid).FirstLine <= n) lo = mid; else hi = mid - 1;
+  }
+  // Collapsed paragraphs share the FirstLine of what follows them: take the visible one.
+  while (lo + 1 < list.Count() && list.VisibleLines(lo) == 0 && list.Items(lo + 1).FirstLine <= n) ++lo;
+  while (lo > 0 && list.VisibleLines(lo) == 0) --lo;
+  return lo;
+}
+
+void TScrivNavigator::SetDisplayLine(int32_t n) {
+  if (Memo != nullptr && !Memo->WordWrap && Memo->Alignment == TAlignment::taLeftJustify) {
+    SetParaIndex(std::clamp<int32_t>(n, 0, list_.Count() - 1));
+    return;
+  }
+  SetVisibleLine(n);
+}
+
+int32_t TScrivNavigator::GetVisibleLine() {
+  Resolve();
+  if (para_->Flags & pfCollapsed) return para_->FirstLine;
+  return para_->FirstLine + GetLineInPara();
+}
+
+void TScrivNavigator::SetVisibleLine(int32_t n) {
+  n = std::clamp<int32_t>(n, 0, std::max(0, list_.VisibleLineCount - 1));
+  const int32_t i = ParagraphOfLine(list_, n);
+  TParagraph& p = list_.Items(i);
+  const int32_t line = std::clamp<int32_t>(n - p.FirstLine, 0, para::LineCount(p) - 1);
+  paraIndex_ = i;
+  para_ = &p;
+  posInPara_ = para::LineRecord(p, line).Start;
+  offset_ = p.StartOffset + posInPara_;
+  lineInPara_ = line;
+  runIndex_ = ComputeRunIndex();
+}
+
+bool TScrivNavigator::IsVisible() {
+  Resolve();
+  return (para_->Flags & pfCollapsed) == 0;
+}
+
+int32_t TScrivNavigator::ColumnInLine() {
+  const int32_t line = GetLineInPara();
+  return posInPara_ - para::LineRecord(*para_, line).Start;
+}
+
+void TScrivNavigator::SetColumnInLine(int32_t col) {
+  const int32_t line = GetLineInPara();
+  const TLineRecord rec = para::LineRecord(*para_, line);
+  posInPara_ = rec.Start + std::clamp<int32_t>(col, 0, rec.End - rec.Start);
+  offset_ = para_->StartOffset + posInPara_;
+  // The end of a line is the start of the next; the position stays on the line it was put on.
+  runIndex_ = -1;
+}
+
+std::string TScrivNavigator::LineText() {
+  const int32_t line = GetLineInPara();
+  const TLineRecord rec = para::LineRecord(*para_, line);
+  if (rec.End <= rec.Start) return {};
+  return std::string(para_->Text + rec.Start, static_cast<size_t>(rec.End - rec.Start));
+}
+
+void TParagraphsList::ForgetNavigatorCaches(const std::vector<TScrivNavigator*>& list,
+                                            int32_t fromOffset, int32_t lastPara) {
+  for (TScrivNavigator* nav : list)
+    if (nav->Resolved() && nav->Offset() >= fromOffset && nav->CachedParaIndex() <= lastPara)
+      nav->DropLineAndRunCaches();
+}
+
+}  // namespace scrivlet
