@@ -1,0 +1,81 @@
+#pragma once
+// What the editor control paints where, free of any window system: TScrivPainter walks the
+// display lines in an update band and tells a TScrivCanvas to fill, write and draw lines.
+// The Qt shell's canvas draws with QPainter; tests record the calls or render offscreen.
+// Colours are TColor values: 0x00BBGGRR, or a system colour id (0xFF000000 | index) that
+// the canvas maps through its palette; -1 means "none".
+
+#include <cstdint>
+#include <string_view>
+
+namespace scrivlet {
+
+class TScrivlet;
+struct TParagraph;
+struct TLineGeometry;
+
+struct TScrivRect {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int32_t Width() const { return Right - Left; }
+  int32_t Height() const { return Bottom - Top; }
+  bool operator==(const TScrivRect&) const = default;
+};
+
+enum class TPenStyle { psSolid, psDot };
+
+struct TScrivPen {
+  int32_t Color = 0;
+  int32_t Width = 1;
+  TPenStyle Style = TPenStyle::psSolid;
+};
+
+class TScrivCanvas {
+ public:
+  virtual ~TScrivCanvas() = default;
+  // The font's ascent and descent: the painter places the baseline from them.
+  virtual int32_t Ascent() = 0;
+  virtual int32_t Descent() = 0;
+  // A display line begins: what follows until EndLine stays inside `band`.
+  virtual void BeginLine(const TScrivRect& /*band*/) {}
+  virtual void EndLine() {}
+  // The control's background: its picture tiled from (originX, originY) when it has one,
+  // else the colour.
+  virtual void FillBackground(const TScrivRect& r, int32_t color, int32_t originX, int32_t originY) = 0;
+  virtual void FillRect(const TScrivRect& r, int32_t color) = 0;
+  // Bytes (Latin-1) in the font the style bits choose, left end at x, on the baseline.
+  virtual void DrawText(int32_t x, int32_t baseline, std::string_view bytes, uint8_t style, int32_t color) = 0;
+  virtual void DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const TScrivPen& pen) = 0;
+};
+
+// The characters that stand for what does not print.
+inline constexpr char kTabMark = static_cast<char>(187);     // »
+inline constexpr char kSpaceMark = static_cast<char>(183);   // ·
+inline constexpr char kReturnMark = static_cast<char>(182);  // ¶
+
+class TScrivPainter {
+ public:
+  TScrivPainter(TScrivlet& memo, TScrivCanvas& canvas) : memo_(memo), canvas_(canvas) {}
+  // Paints the rows of the client area that meet `update`. `focused`: the control has the
+  // focus (with HideSelection the selection shows only then).
+  void Paint(const TScrivRect& update, bool focused);
+  // The zigzag of the special underline from x1 to x2 on the line whose top is `top`.
+  void SpecialUnderline(int32_t x1, int32_t x2, int32_t top);
+  int32_t Baseline(int32_t top);
+  // Where the right line and the end-of-text mark stand (INT32_MIN: not drawn).
+  int32_t RightLineX();
+  int32_t EndOfTextY();
+
+ private:
+  void PaintLine(int32_t paraIndex, int32_t line, int32_t top);
+  struct Piece;
+  void FlushPiece(Piece& piece, const TLineGeometry& g, int32_t top, const char* text);
+
+  TScrivlet& memo_;
+  TScrivCanvas& canvas_;
+  bool showSelection_ = true;
+};
+
+// The caret the control draws itself: where, how wide and how tall.
+TScrivRect CaretRect(TScrivlet& memo);
+
+}  // namespace scrivlet
