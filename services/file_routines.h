@@ -1,0 +1,41 @@
+#pragma once
+// Listing, deleting and copying files. Masks behave as on Windows: "*" any run of characters,
+// "?" any one, names compared without regard to case, and a mask ending in ".*" also matches
+// a name without extension (so "*.*" matches every name).
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/replace_file.h"
+
+namespace workbench {
+
+class FileStreamError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+bool MatchesMask(std::string_view name, std::string_view mask);
+
+// list := the names (without folder) of the files in folder that match mask, directories
+// excluded, in the order the file system gives them; returns their count. A "/" is added to
+// folder when it lacks one.
+int ListFilesByMask(std::vector<std::string>& list, std::string_view folder, std::string_view mask);
+
+// Deletes every matching file; returns the number of files that could not be deleted, or -1
+// (deleting nothing) when mask is empty.
+int DeleteFilesByMask(std::string_view folder, std::string_view mask);
+
+// Copies the whole of source into dest (created or replaced whole, so that a failed copy
+// leaves an old dest as it was). Throws FileStreamError when source cannot be read or dest
+// cannot be written.
+void CopyFileByStream(const std::string& source, const std::string& dest,
+                      const FileBytesWriter& writer = WriteAllBytes);
+
+// The file a print to PDF proposes for a source: its name with ".pdf" in its place, in the
+// source's folder ("/w/blink.src" -> "/w/blink.pdf").
+std::string PrintFileFor(const std::string& source);
+
+}  // namespace workbench
