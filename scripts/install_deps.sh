@@ -5,8 +5,10 @@ set -euo pipefail
 # poppler-utils: the print tests read the PDFs they print back with pdftotext.
 # clang and libclang-rt-14-dev: the libFuzzer targets and their sanitizer runtimes.
 # clang-format and clang-tidy: the layout and the static checks of CI (version 14).
+# libxkbcommon-dev: Qt's CMake files look for XKB at every configure and say so when it is
+# missing.
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev poppler-utils
-          clang libclang-rt-14-dev clang-format clang-tidy)
+          clang libclang-rt-14-dev clang-format clang-tidy libxkbcommon-dev)
 
 missing=()
 for p in "${packages[@]}"; do
