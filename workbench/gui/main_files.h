@@ -2,9 +2,23 @@
 // MainWindowFiles: everything of the main window that deals with files and text. It owns the
 // editor array (one TScrivlet per open file) and the open files' model, which the file list at
 // the left shows: row n is editor n, named by its file or "{Blank_<n><suffix>}" while it has
-// none. The File and Edit menu commands, the recent files, the workspace, the file-list popup and
-// the Ctrl+Tab switching between editors live here; the legacy single-buffer editor is reached
-// through the main window when the enhanced editor is off.
+// none. Its concerns, each in a file of its own:
+//   main_files.cpp            the core: the editors and their rows, selecting an editor, the
+//                             editors' change events, the caption and the current file
+//   main_files_open.cpp       New, Open, loading a file into an editor, dropped files, recent
+//                             file n
+//   main_files_close.cpp      Close and Close All
+//   main_files_save.cpp       Save, Save As, the save question, the close of the window, and the
+//                             offer to save again a file gone from disk
+//   main_files_menus.cpp      the File and Edit menus' bindings (Undo, Redo, Cut, Copy, Paste)
+//   main_files_workspace.cpp  what is kept across runs: the recent files and the workspace
+//   main_files_popup.cpp      the file list's popup and the top-file marks it sets, which the
+//                             known top files follow
+//   main_files_legacy.cpp     the bridge to the legacy single-buffer editor, and the switch
+//                             between the two editors
+// and in classes of their own: RecentFilesMenu (recent_files_menu.h, the File menu's recent
+// files), EditorTabSwitch (editor_tab_switch.h, Ctrl+Tab between editors) and the file dialogs'
+// filters (file_dialog_filter.h).
 //
 // A Cancel in a save question ends the command that asked: the commands raise the silent
 // abort, and the main window's close is refused.
@@ -15,7 +29,9 @@
 #include <string>
 
 #include "workbench/gui/editor_array.h"
+#include "workbench/gui/editor_tab_switch.h"
 #include "workbench/gui/file_commands.h"
+#include "workbench/gui/recent_files_menu.h"
 #include "workbench/open_files.h"
 
 class QAction;
@@ -142,6 +158,7 @@ class MainWindowFiles : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  static bool FileExists(const std::string& name);
   bool Legacy() const;
   std::string Text(int id) const;
   // The language question of a new or never saved file: Yes the default type, No the other.
@@ -183,10 +200,12 @@ class MainWindowFiles : public QObject {
   bool SaveEditorFile(const std::string& name);
   // The Windows menu holds one item per row, in row order, up to `index`.
   void AddWindowsItems(int index);
-  void ShowRecentFiles();
-  void FilePopup();
+  // The Open dialog; the file chosen goes to an editor.
+  void FileOpen();
   void BindCommands();
-  void BuildRecentItems();
+  // The file list's popup: its items are bound once, and follow the file in front as it opens.
+  void BindFilePopup();
+  void FilePopup();
   void RunEdit(const std::function<void(scrivlet::TScrivlet&)>& command);
   // Runs a command from a click; a Cancel in its save question ends it quietly.
   void RunCommand(const std::function<void()>& command);
@@ -204,15 +223,14 @@ class MainWindowFiles : public QObject {
   QAction* save_button_ = nullptr;  // the tool bar's Save
   QMenu* popup_ = nullptr;
   MainFilesHooks hooks_;
+  RecentFilesMenu recent_;
+  EditorTabSwitch tab_switch_;
 
   std::string current_name_;
   bool read_only_loaded_ = false;
   bool reloading_ = false;
   bool last_modified_drawn_ = false;
   bool front_was_modified_ = false;  // the editor in front at its last change
-  bool ctrl_was_down_ = false;
-  bool last_was_tab_ = false;
-  bool first_switch_ = true;
 };
 
 }  // namespace gui

@@ -1,8 +1,8 @@
 #pragma once
-// The Run menu and its tool buttons on the main window: the build driver that every command
-// needing a program runs first (AssembleCurrent), what the assemble/compile dispatcher asks of
-// the main window while it builds (the file to build, the save before it), the run buttons'
-// state, and the end of a programming run as the key worker reports it.
+// The Run menu and its tool buttons on the main window: the menu's bindings and the keys that
+// come before the editors' own, the run buttons' state, the end of a programming run as the key
+// worker reports it, and how a command-line action ends. The commands that need a program build
+// it through the build driver (build_driver.h) first.
 //
 // A failed build ends in the silent abort, so the command that asked for it stops there;
 // Debug, Debug (reenter) and Clock are bound by the debug windows' own part, which builds by
@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "build_debug/key/key_protocol.h"
-#include "build_debug/tools/assemble_compile.h"
 #include "services/exit_codes.h"
+#include "workbench/gui/build_driver.h"
 
 class QAction;
 class QObject;
@@ -28,16 +28,6 @@ class IdeSession;
 namespace gui {
 
 class TEditorFRM;
-
-// The hourglass for as long as the object lives: a command that ends in an abort or an
-// exception still gives the cursor back.
-class HourglassCursor {
- public:
-  HourglassCursor();
-  ~HourglassCursor();
-  HourglassCursor(const HourglassCursor&) = delete;
-  HourglassCursor& operator=(const HourglassCursor&) = delete;
-};
 
 // The windows of build, program and debug that live above this library; the program binds
 // them once every form exists. An empty hook does nothing.
@@ -63,14 +53,6 @@ class RunCommands {
 
   void SetWindows(RunWindows windows) { windows_ = std::move(windows); }
 
-  // Builds the file in front of the user; raises the silent abort when the build failed.
-  void AssembleCurrent();
-  // The file to build: the top file or the visible one, each saved first when it needs it;
-  // empty when the user cancelled.
-  std::string GetAssemblyFileName();
-  // False when the build must not go on: the save was cancelled, refused or failed.
-  bool ConfirmSaveBeforeBuild(const std::string& name);
-
   void RunProgram();
   void RunRun();
   void ShowListOrCode();
@@ -93,16 +75,8 @@ class RunCommands {
   QAction* ToolButton(const char* name) const;
 
  private:
-  class Editors;
-
   void BindCommands();
   void AddToolButtons();
-  void ShowBuildBox(build_debug::BuildResult result, const std::string& message);
-  void BuildSucceeded(build_debug::BuildResult result);
-  void BuildFailed(build_debug::BuildResult result);
-  // The built-in assembler's error token, found again in the enhanced editor.
-  void MarkBuiltInError();
-  std::vector<std::string> ErrorLines() const;
   std::uint8_t CurrentFileType() const;
   void ShowClockNotice();
   void ProgramRequestEnded(build_debug::RunOutcome outcome);
@@ -116,6 +90,7 @@ class RunCommands {
   TEditorFRM& form_;
   workbench::IdeSession& session_;
   RunWindows windows_;
+  BuildDriver build_;
   std::unique_ptr<QObject> shortcuts_first_;
   // Run's clock notice waits for the programming run to end well.
   bool clock_notice_pending_ = false;
