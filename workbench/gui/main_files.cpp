@@ -241,7 +241,7 @@ bool MainWindowFiles::HandleEditorTabKeys(int key, Qt::KeyboardModifiers modifie
   const bool tab = down && (key == Qt::Key_Tab || key == Qt::Key_Backtab);
   const bool ctrl = modifiers & Qt::ControlModifier;
   const bool shift = modifiers & Qt::ShiftModifier || key == Qt::Key_Backtab;
-  const EditorTabSwitch::Step step = tab_switch_.Key(tab, ctrl, shift, files_);
+  const workbench::EditorTabSwitch::Step step = tab_switch_.Key(tab, ctrl, shift, files_);
   if (step.target < 0) return step.taken;
   const int target = step.target;
   RunCommand([this, target] {

@@ -17,8 +17,8 @@
 //   main_files_legacy.cpp     the bridge to the legacy single-buffer editor, and the switch
 //                             between the two editors
 // and in classes of their own: RecentFilesMenu (recent_files_menu.h, the File menu's recent
-// files), EditorTabSwitch (editor_tab_switch.h, Ctrl+Tab between editors) and the file dialogs'
-// filters (file_dialog_filter.h).
+// files), workbench::EditorTabSwitch (workbench/editor_tab_switch.h, Ctrl+Tab between editors) and
+// the file dialogs' filters (file_dialog_filter.h).
 //
 // A Cancel in a save question ends the command that asked: the commands raise the silent
 // abort, and the main window's close is refused.
@@ -28,8 +28,8 @@
 #include <memory>
 #include <string>
 
+#include "workbench/editor_tab_switch.h"
 #include "workbench/gui/editor_array.h"
-#include "workbench/gui/editor_tab_switch.h"
 #include "workbench/gui/file_commands.h"
 #include "workbench/gui/recent_files_menu.h"
 #include "workbench/open_files.h"
@@ -224,7 +224,7 @@ class MainWindowFiles : public QObject {
   QMenu* popup_ = nullptr;
   MainFilesHooks hooks_;
   RecentFilesMenu recent_;
-  EditorTabSwitch tab_switch_;
+  workbench::EditorTabSwitch tab_switch_;
 
   std::string current_name_;
   bool read_only_loaded_ = false;

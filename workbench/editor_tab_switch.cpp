@@ -1,11 +1,11 @@
-#include "workbench/gui/editor_tab_switch.h"
+#include "workbench/editor_tab_switch.h"
 
 #include "workbench/open_files.h"
 
-namespace gui {
+namespace workbench {
 
 EditorTabSwitch::Step EditorTabSwitch::Key(bool tab, bool ctrl, bool shift,
-                                           const workbench::OpenFiles& files) {
+                                           const OpenFiles& files) {
   if (!tab && !last_was_tab_ && !ctrl) first_switch_ = true;
   Step step;
   if (tab && ctrl) {
@@ -24,4 +24,4 @@ EditorTabSwitch::Step EditorTabSwitch::Key(bool tab, bool ctrl, bool shift,
   return step;
 }
 
-}  // namespace gui
+}  // namespace workbench

@@ -8,10 +8,8 @@
 // the front.
 
 namespace workbench {
-class OpenFiles;
-}
 
-namespace gui {
+class OpenFiles;
 
 class EditorTabSwitch {
  public:
@@ -22,7 +20,7 @@ class EditorTabSwitch {
 
   // A key went down or up: `tab` is Tab or Backtab going down, `ctrl` and `shift` whether
   // those are held (Backtab counts as Shift).
-  Step Key(bool tab, bool ctrl, bool shift, const workbench::OpenFiles& files);
+  Step Key(bool tab, bool ctrl, bool shift, const OpenFiles& files);
 
  private:
   bool ctrl_was_down_ = false;
@@ -30,4 +28,4 @@ class EditorTabSwitch {
   bool first_switch_ = true;
 };
 
-}  // namespace gui
+}  // namespace workbench
