@@ -383,19 +383,18 @@ bool TScrivLayout::RescanParagraph(int32_t i) {
   }
   next.Flags &= static_cast<uint8_t>(~(pfKeysScanned | pfKeywordsScanned));
   AddToBacklog(i + 1, i + 1);
-  if (table.LastChanged >= table.FirstChanged && table.LastChanged < i + 1)
-    table.LastChanged = i + 1;
+  table.WidenChangedRange(i + 1);
   return true;
 }
 
 void TScrivLayout::EnsureScanned(int32_t i) {
   TParagraphsList& table = memo_.Table;
   i = std::min(i, table.Count() - 1);
-  for (int32_t j = std::max(0, table.LastScanned + 1); j <= i; ++j) {
+  for (int32_t j = std::max(0, table.LastScanned() + 1); j <= i; ++j) {
     const uint8_t f = table.Items(j).Flags;
     if (!(f & pfKeysScanned) || !(f & pfKeywordsScanned)) RescanParagraph(j);
   }
-  table.LastScanned = std::max(table.LastScanned, i);
+  table.NoteScanned(0, i);
 }
 
 void TScrivLayout::ScanSections(TScrivNavigator& from, TScrivNavigator& to) {
@@ -404,7 +403,7 @@ void TScrivLayout::ScanSections(TScrivNavigator& from, TScrivNavigator& to) {
   int32_t last = std::max(from.GetParaIndex(), to.GetParaIndex());
   // Only a paragraph that starts in a valid state can be scanned now; the rest waits for
   // the layout, which scans in order.
-  if (first > table.LastScanned + 1) {
+  if (first > table.LastScanned() + 1) {
     for (int32_t i = first; i <= last; ++i)
       table.Items(i).Flags &= static_cast<uint8_t>(~(pfKeysScanned | pfKeywordsScanned));
     return;
@@ -429,8 +428,7 @@ void TScrivLayout::ScanSections(TScrivNavigator& from, TScrivNavigator& to) {
         table.Items(i + 1).FirstLine > bottom_line)
       break;
   }
-  const bool contiguous = table.LastScanned >= first - 1;
-  if (contiguous) table.LastScanned = std::max(table.LastScanned, last);
+  table.NoteScanned(first, last);
   last_scan_from_ = from.Offset();
   last_scan_to_ = to.Offset();
   last_scan_chars_ = table.CharCount();
@@ -495,7 +493,7 @@ void TScrivLayout::ReapplyHighlighting() {
     para::SetStyle(p, nullptr, false);
   });
   for (TScrivNavigator* nav : memo_.Navigators()) nav->DropLineAndRunCaches();
-  table.LastScanned = -1;
+  table.ForgetScanned();
   memo_.StartStopKeys.Prepared = false;
 }
 

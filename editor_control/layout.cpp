@@ -239,7 +239,7 @@ void TScrivLayout::FormatRange(int32_t first, int32_t last, bool with_progress, 
                                int64_t deadline) {
   TParagraphsList& table = memo_.Table;
   last = std::min(last, table.Count() - 1);
-  if (only_backlog) first = std::max(first, table.FirstToFormat);
+  if (only_backlog) first = std::max(first, table.FirstToFormat());
   if (first > last || first < 0) return;
   TTickClock& clock = memo_.Clock();
   int32_t line = table.Items(first).FirstLine;
@@ -247,8 +247,8 @@ void TScrivLayout::FormatRange(int32_t first, int32_t last, bool with_progress, 
   int32_t i = first;
   // Asked for the whole backlog, the range follows it as rescans hand changed section
   // states on to the paragraphs behind.
-  const bool follow_backlog = only_backlog && last >= table.LastToFormat;
-  while (i <= (follow_backlog ? std::min(table.LastToFormat, table.Count() - 1) : last)) {
+  const bool follow_backlog = only_backlog && last >= table.LastToFormat();
+  while (i <= (follow_backlog ? std::min(table.LastToFormat(), table.Count() - 1) : last)) {
     TParagraph& p = table.Items(i);
     p.FirstLine = line;
     if (!(only_backlog && (p.Flags & pfFormatted))) {
@@ -264,73 +264,53 @@ void TScrivLayout::FormatRange(int32_t first, int32_t last, bool with_progress, 
       memo_.OnProgress(table);
     }
     // A rescan put an earlier paragraph back into the backlog: the next round starts there.
-    if (only_backlog && table.FirstToFormat < i - 1) break;
-    if (table.FirstToFormat < i) table.FirstToFormat = i;
+    if (only_backlog && table.FirstToFormat() < i - 1) break;
+    table.TakeFormatted(i);
     if (clock.Milliseconds() >= deadline) break;
   }
   FinishLayoutRange(first, i - 1, visible_delta, line_delta);
-  if (table.FirstToFormat > table.LastToFormat) {
-    table.FirstToFormat = table.Count();
-    table.LastToFormat = -1;
-    table.AllFormatted = true;
-  }
+  table.FinishBacklogIfDone();
 }
 
-bool TScrivLayout::BacklogPending() const {
-  const TParagraphsList& table = memo_.Table;
-  return table.LastToFormat >= table.FirstToFormat && table.LastToFormat >= 0;
-}
+bool TScrivLayout::BacklogPending() const { return memo_.Table.BacklogPending(); }
 
 void TScrivLayout::FormatBacklog() {
   if (!BacklogPending()) return;
   while (BacklogPending())
-    FormatRange(memo_.Table.FirstToFormat, memo_.Table.LastToFormat, true, true);
+    FormatRange(memo_.Table.FirstToFormat(), memo_.Table.LastToFormat(), true, true);
   if (memo_.OnProgress) memo_.OnProgress(memo_.Table);
 }
 
 bool TScrivLayout::FormatSlice(int64_t deadline) {
   if (BacklogPending())
-    FormatRange(memo_.Table.FirstToFormat, memo_.Table.LastToFormat, true, true, deadline);
+    FormatRange(memo_.Table.FirstToFormat(), memo_.Table.LastToFormat(), true, true, deadline);
   if (BacklogPending()) return true;
-  memo_.Table.FirstToFormat = memo_.Table.Count();
-  memo_.Table.LastToFormat = -1;
+  memo_.Table.EmptyBacklog();
   if (memo_.OnProgress) memo_.OnProgress(memo_.Table);
   return false;
 }
 
 void TScrivLayout::FormatUpTo(int32_t para) {
-  while (BacklogPending() && para >= memo_.Table.FirstToFormat)
-    FormatRange(memo_.Table.FirstToFormat, std::min(para, memo_.Table.LastToFormat), false, true);
+  while (BacklogPending() && para >= memo_.Table.FirstToFormat())
+    FormatRange(memo_.Table.FirstToFormat(), std::min(para, memo_.Table.LastToFormat()), false,
+                true);
 }
 
 void TScrivLayout::AddToBacklog(int32_t first, int32_t last) {
-  TParagraphsList& table = memo_.Table;
-  last = std::min(last, table.Count() - 1);
-  if (first > last) return;
-  for (int32_t i = first; i <= last; ++i)
-    table.Items(i).Flags &= static_cast<uint8_t>(~pfFormatted);
-  if (!BacklogPending()) {
-    table.FirstToFormat = first;
-    table.LastToFormat = last;
-  } else {
-    table.FirstToFormat = std::min(table.FirstToFormat, first);
-    table.LastToFormat = std::max(table.LastToFormat, last);
-  }
-  table.AllFormatted = false;
+  memo_.Table.QueueForLayout(first, last);
 }
 
 void TScrivLayout::MarkAllForLayout() {
   LongestLineWidth = 0;
   LongestLinePara = -1;
   memo_.Table.MarkAllForLayout();
-  memo_.Table.AllFormatted = false;
 }
 
 void TScrivLayout::RefreshChanged() {
   TParagraphsList& table = memo_.Table;
-  if (table.LastChanged < table.FirstChanged) return;
-  const int32_t first = std::max(0, table.FirstChanged);
-  const int32_t last = std::min(table.LastChanged, table.Count() - 1);
+  if (!table.HasChangedRange()) return;
+  const int32_t first = std::max(0, table.FirstChanged());
+  const int32_t last = std::min(table.LastChanged(), table.Count() - 1);
   // The changed paragraphs that show are laid out now, down to the bottom of the window.
   const int32_t h = std::max(1, memo_.LineHeight());
   const int32_t bottom_line = (memo_.VertScroll() + memo_.ClientHeight()) / h + 1;

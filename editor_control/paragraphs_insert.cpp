@@ -268,11 +268,11 @@ void TParagraphsList::Replacement::FollowBookkeeping(int32_t added) {
     else if (index >= P1 + k)
       index = P1 + k - 1;
   };
-  if (List.LastChanged >= List.FirstChanged) follow(List.LastChanged);
-  follow(List.LastToFormat);
-  follow(List.FirstToFormat);
-  if (List.FirstChanged > P2) List.FirstChanged += added;
-  List.ChangePending = true;
+  if (List.HasChangedRange()) follow(List.last_changed_);
+  follow(List.last_to_format_);
+  follow(List.first_to_format_);
+  if (List.first_changed_ > P2) List.first_changed_ += added;
+  List.change_pending_ = true;
   List.MarkStale(P1, LineSpan, P1 + k - 1);
 }
 

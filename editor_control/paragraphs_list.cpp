@@ -15,7 +15,7 @@ void TParagraphsList::Clear() {
   SetCount(0);
   SetCapacity(1);
   TextBlocks.clear();
-  LastToFormat = -1;
+  last_to_format_ = -1;
 }
 
 void TParagraphsList::StartEmpty() {
@@ -24,29 +24,44 @@ void TParagraphsList::StartEmpty() {
 }
 
 void TParagraphsList::MarkStale(int32_t first_para, int32_t line_span, int32_t last_para) {
-  if (LastChanged < FirstChanged) {
-    FirstChanged = Count();
+  if (!HasChangedRange()) {
+    first_changed_ = Count();
     if (Count() > 0) {
       const TParagraph& last = Slot(Count() - 1);
-      FirstChangedLine = last.FirstLine + para::LineCount(last);
+      first_changed_line_ = last.FirstLine + para::LineCount(last);
     } else {
-      FirstChangedLine = 0;
+      first_changed_line_ = 0;
     }
   }
-  if (FirstChanged >= first_para) {
-    FirstChanged = first_para;
+  if (first_changed_ >= first_para) {
+    first_changed_ = first_para;
     if (first_para >= 0 && first_para < Count())
-      FirstChangedLine = std::min(FirstChangedLine, Slot(first_para).FirstLine + line_span);
+      first_changed_line_ = std::min(first_changed_line_, Slot(first_para).FirstLine + line_span);
   }
-  LastChanged = std::max(LastChanged, last_para);
-  if (LastScanned >= first_para) LastScanned = first_para - 1;
-  AllFormatted = false;
+  last_changed_ = std::max(last_changed_, last_para);
+  if (last_scanned_ >= first_para) last_scanned_ = first_para - 1;
+  all_formatted_ = false;
 }
 
 void TParagraphsList::MarkAllForLayout() {
   ForEachFrom(0, [](TParagraph& p) { p.Flags &= static_cast<uint8_t>(~pfFormatted); });
-  FirstToFormat = 0;
-  LastToFormat = Count() - 1;
+  first_to_format_ = 0;
+  last_to_format_ = Count() - 1;
+  all_formatted_ = false;
+}
+
+void TParagraphsList::QueueForLayout(int32_t first, int32_t last) {
+  last = std::min(last, Count() - 1);
+  if (first > last) return;
+  for (int32_t i = first; i <= last; ++i) Items(i).Flags &= static_cast<uint8_t>(~pfFormatted);
+  if (!BacklogPending()) {
+    first_to_format_ = first;
+    last_to_format_ = last;
+  } else {
+    first_to_format_ = std::min(first_to_format_, first);
+    last_to_format_ = std::max(last_to_format_, last);
+  }
+  all_formatted_ = false;
 }
 
 int32_t TParagraphsList::VisibleLines(int32_t i) const {
@@ -98,7 +113,7 @@ bool TParagraphsList::Collapse(int32_t para_index, int32_t level, bool collapse)
   }
   ShiftLines(i, -hidden);
   visible_line_count_ -= hidden;
-  PendingLineDelta -= hidden;
+  pending_line_delta_ -= hidden;
   return true;
 }
 
@@ -138,15 +153,15 @@ uint8_t TParagraphsList::GetCharAt(int32_t offset) const {
 }
 
 void TParagraphsList::ResetAfterLoad() {
-  ChangePending = false;
-  FirstChangedLine = 0;
-  PendingLineDelta = 0;
-  FirstChanged = 0;
-  LastChanged = Count() - 1;
-  LastScanned = -1;
-  FirstToFormat = 0;
+  change_pending_ = false;
+  first_changed_line_ = 0;
+  pending_line_delta_ = 0;
+  first_changed_ = 0;
+  last_changed_ = Count() - 1;
+  last_scanned_ = -1;
+  first_to_format_ = 0;
   // The backlog names paragraphs that exist: the last one is Count - 1.
-  LastToFormat = Count() - 1;
+  last_to_format_ = Count() - 1;
   line_count_ = visible_line_count_ = Count();
 }
 

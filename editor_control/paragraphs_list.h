@@ -9,6 +9,7 @@
 //   LineCount == the sum of all display lines, VisibleLineCount that of the visible ones;
 //   the layout backlog and the changed range name paragraphs below Count only.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <istream>
@@ -48,20 +49,74 @@ class TParagraphsList : public TDynArray2<TParagraph, 1820> {
 
   std::vector<TTextBlock> TextBlocks;
   bool StaticFormat = false;
-  bool ChangePending = false;
-  int32_t FirstChangedLine = 0;
-  int32_t FirstChanged = 0;
-  int32_t LastChanged = -1;
-  int32_t PendingLineDelta = 0;
-  int32_t LastScanned = -1;
-  int32_t FirstToFormat = 0;
-  int32_t LastToFormat = -1;
-  bool AllFormatted = false;
 
   // The counts the invariant ties to the paragraphs; only the table's own changes move them.
   int32_t CharCount() const { return char_count_; }
   int32_t LineCount() const { return line_count_; }
   int32_t VisibleLineCount() const { return visible_line_count_; }
+
+  // --- the changed range: the paragraphs an edit touched, waiting for the refresh ---
+  // MarkStale notes a change; the range is empty (LastChanged < FirstChanged) once taken.
+  bool HasChangedRange() const { return last_changed_ >= first_changed_; }
+  int32_t FirstChanged() const { return first_changed_; }
+  int32_t LastChanged() const { return last_changed_; }
+  int32_t FirstChangedLine() const { return first_changed_line_; }
+  // An open changed range reaches on to paragraph `last` at least (a rescan handed a changed
+  // state on); an empty one stays empty.
+  void WidenChangedRange(int32_t last) {
+    if (HasChangedRange() && last_changed_ < last) last_changed_ = last;
+  }
+  // The refresh took the changed range, or a load lays out all: none is left.
+  void TakeChangedRange() {
+    first_changed_ = Count();
+    last_changed_ = -1;
+    first_changed_line_ = line_count_;
+  }
+  // Whether InsertText changed the text since the news was last taken.
+  bool ChangePending() const { return change_pending_; }
+  bool TakeChangePending() {
+    const bool pending = change_pending_;
+    change_pending_ = false;
+    return pending;
+  }
+
+  // --- the scan front: paragraphs 0 .. LastScanned were scanned in order ---
+  int32_t LastScanned() const { return last_scanned_; }
+  // Paragraphs first .. last were scanned: the front moves over them when they join on to it.
+  void NoteScanned(int32_t first, int32_t last) {
+    if (last_scanned_ >= first - 1) last_scanned_ = std::max(last_scanned_, last);
+  }
+  // Every paragraph carries its scan already (a copy that kept its source's look).
+  void MarkAllScanned() { last_scanned_ = Count() - 1; }
+  // Every scan is forgotten: the next ones start from the top.
+  void ForgetScanned() { last_scanned_ = -1; }
+
+  // --- the layout backlog: FirstToFormat .. LastToFormat wait for the layout ---
+  int32_t FirstToFormat() const { return first_to_format_; }
+  int32_t LastToFormat() const { return last_to_format_; }
+  bool BacklogPending() const {
+    return last_to_format_ >= first_to_format_ && last_to_format_ >= 0;
+  }
+  // Whether a layout round ran the backlog to its end since a change last queued any.
+  bool AllFormatted() const { return all_formatted_; }
+  // Paragraphs first .. last (clamped to the table) lose their layout and join the backlog.
+  void QueueForLayout(int32_t first, int32_t last);
+  // The layout took the paragraphs before `next`: the backlog starts there at the earliest.
+  void TakeFormatted(int32_t next) {
+    if (first_to_format_ < next) first_to_format_ = next;
+  }
+  // When the layout took the whole backlog, it is emptied and the text is all laid out.
+  void FinishBacklogIfDone() {
+    if (first_to_format_ > last_to_format_) {
+      EmptyBacklog();
+      all_formatted_ = true;
+    }
+  }
+  // No paragraph waits for the layout.
+  void EmptyBacklog() {
+    first_to_format_ = Count();
+    last_to_format_ = -1;
+  }
 
   void Get(int32_t i, TParagraph& out) const { out = Items(i); }
   void Put(int32_t i, const TParagraph& in) { Items(i) = in; }
@@ -81,7 +136,10 @@ class TParagraphsList : public TDynArray2<TParagraph, 1820> {
                     const TProgressCallback& progress, TScrivLineBreak line_break,
                     bool discard_trailing) const;
 
+  // Paragraphs first_para .. last_para changed (line_span lines into the first one): the
+  // changed range widens over them, the scan front falls back before them.
   void MarkStale(int32_t first_para, int32_t line_span, int32_t last_para);
+  // Every paragraph loses its layout and the backlog is the whole text.
   void MarkAllForLayout();
   void Clear();
   // An empty list becomes the empty text: one empty paragraph of one display line.
@@ -118,13 +176,22 @@ class TParagraphsList : public TDynArray2<TParagraph, 1820> {
   int32_t ParagraphAt(int32_t offset) const;  // the paragraph that covers an offset
 
  private:
-  friend struct TParagraphsListTestAccess;  // the self-test's tests damage the counts
+  friend struct TParagraphsListTestAccess;  // the self-test's tests damage the bookkeeping
   struct Replacement;                       // InsertText's steps
   void ResetAfterLoad();
 
   int32_t char_count_ = 0;
   int32_t line_count_ = 0;
   int32_t visible_line_count_ = 0;
+  bool change_pending_ = false;
+  int32_t first_changed_line_ = 0;
+  int32_t first_changed_ = 0;
+  int32_t last_changed_ = -1;
+  int32_t pending_line_delta_ = 0;
+  int32_t last_scanned_ = -1;
+  int32_t first_to_format_ = 0;
+  int32_t last_to_format_ = -1;
+  bool all_formatted_ = false;
 };
 
 }  // namespace scrivlet

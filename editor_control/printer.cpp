@@ -165,7 +165,7 @@ void TScrivletPrinter::BuildCopy(bool selection) {
     }
     p.Flags |= kScanFlags;
   }
-  c.Table.LastScanned = c.ParagraphCount() - 1;
+  c.Table.MarkAllScanned();
 }
 
 void TScrivletPrinter::Paginate(TScrivPrintTarget& target) {

@@ -119,18 +119,13 @@ void TScrivlet::EndUpdate() {
 
 void TScrivlet::RefreshAfterChange() {
   if (Engine != nullptr) Engine->RefreshChanged();
-  Table.FirstChanged = Table.Count();
-  Table.LastChanged = -1;
-  Table.FirstChangedLine = Table.LineCount();
+  Table.TakeChangedRange();
   // Lines removed under a view near the end: the last full page comes back into view.
   const int32_t lh = std::max(1, LineHeight());
   const int32_t last_top = std::max(Table.VisibleLineCount() - VisibleLines() + 1, 0);
   if (vert_scroll_ / lh > last_top) SetVScroll(last_top * lh);
   UpdateScrollBars();
-  if (Table.ChangePending) {
-    Table.ChangePending = false;
-    Change();
-  }
+  if (Table.TakeChangePending()) Change();
   UpdateCaret();
 }
 
@@ -182,9 +177,7 @@ void TScrivlet::LoadFromStream(std::istream& stream) {
     layout_->LongestLinePara = -1;
     if (OnProgress) OnProgress(Table);
     if (update_depth_ == 0) {
-      Table.FirstChanged = Table.Count();
-      Table.LastChanged = -1;
-      Table.FirstChangedLine = Table.LineCount();
+      Table.TakeChangedRange();
       if (!Loading) {
         Invalidate();
         if (update_mode_ == TzkUpdateMode::umImmediate)

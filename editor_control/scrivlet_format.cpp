@@ -60,12 +60,12 @@ void TScrivlet::SetUpdateMode(TzkUpdateMode m) {
 
 void TScrivlet::EnsureLine(int32_t line) {
   while (layout_->BacklogPending() && Table.LineCount() <= line)
-    layout_->FormatRange(Table.FirstToFormat, Table.LastToFormat, false, true);
+    layout_->FormatRange(Table.FirstToFormat(), Table.LastToFormat(), false, true);
   if (!layout_->BacklogPending()) return;
   // Lines before the backlog are final; a line inside it needs its paragraph laid out.
-  const TParagraph& front = Table.Items(Table.FirstToFormat);
+  const TParagraph& front = Table.Items(Table.FirstToFormat());
   if (line >= front.FirstLine) {
-    int32_t lo = Table.FirstToFormat, hi = Table.Count() - 1;
+    int32_t lo = Table.FirstToFormat(), hi = Table.Count() - 1;
     while (lo < hi) {
       const int32_t mid = lo + (hi - lo + 1) / 2;
       if (Table.Items(mid).FirstLine <= line)

@@ -91,9 +91,8 @@ void TScrivlet::SelfTest() {
     fail("Error 10 in ");
 
   // The backlog and the changed range name paragraphs that exist.
-  if (list.LastToFormat >= list.Count() || list.FirstToFormat < 0) fail("Error 11 in ");
-  if (list.LastChanged >= list.FirstChanged && list.LastChanged >= list.Count())
-    fail("Error 11 in ");
+  if (list.LastToFormat() >= list.Count() || list.FirstToFormat() < 0) fail("Error 11 in ");
+  if (list.HasChangedRange() && list.LastChanged() >= list.Count()) fail("Error 11 in ");
 }
 
 }  // namespace scrivlet

@@ -82,7 +82,7 @@ TEST_F(FormatThreadTest, ALongTextIsLaidOutInSlicesWithinTheBudget) {
   const int64_t before = clock.now;
   ASSERT_TRUE(scheduler.RunOne());
   const int64_t spent = clock.now - before;
-  const int32_t done = s->Table.FirstToFormat;
+  const int32_t done = s->Table.FirstToFormat();
   EXPECT_GT(done, 0);
   EXPECT_LT(done, 1000) << "one slice does not do it all";
   // The budget is checked between paragraphs: a slice overruns it by one paragraph at most.
@@ -92,8 +92,8 @@ TEST_F(FormatThreadTest, ALongTextIsLaidOutInSlicesWithinTheBudget) {
 
   scheduler.RunAll();
   EXPECT_EQ(s->LineCount(), 2000);
-  EXPECT_EQ(s->Table.LastToFormat, -1);
-  EXPECT_EQ(s->Table.FirstToFormat, 1000);
+  EXPECT_EQ(s->Table.LastToFormat(), -1);
+  EXPECT_EQ(s->Table.FirstToFormat(), 1000);
   s->SelfTest();
 }
 
@@ -106,7 +106,7 @@ TEST_F(FormatThreadTest, ProgressFiresAtItsPaceAndOnceAtTheEnd) {
   scheduler.RunAll();
   ASSERT_GE(fired.size(), 2u);
   for (size_t k = 1; k + 1 < fired.size(); ++k) EXPECT_GT(fired[k] - fired[k - 1], 40) << k;
-  EXPECT_EQ(s->Table.LastToFormat, -1) << "the last call comes when the backlog is done";
+  EXPECT_EQ(s->Table.LastToFormat(), -1) << "the last call comes when the backlog is done";
 }
 
 TEST_F(FormatThreadTest, TheTextCanBeEditedBetweenSlicesAndEndsLaidOutAsAFreshOne) {
@@ -148,10 +148,10 @@ TEST_F(FormatThreadTest, AnEditAfterTheBacklogIsDoneLaysOutOnlyWhatChanged) {
   s->InsertTextBuf("z");  // below the window: goes to the backlog
   EXPECT_TRUE(scheduler.pending);
   EXPECT_GT(scheduler.requests, requests);
-  EXPECT_EQ(s->Table.FirstToFormat, 150);
-  EXPECT_EQ(s->Table.LastToFormat, 150);
+  EXPECT_EQ(s->Table.FirstToFormat(), 150);
+  EXPECT_EQ(s->Table.LastToFormat(), 150);
   scheduler.RunAll();
-  EXPECT_EQ(s->Table.LastToFormat, -1);
+  EXPECT_EQ(s->Table.LastToFormat(), -1);
   s->SelfTest();
 }
 

@@ -110,18 +110,17 @@ TEST(ParagraphTest, TakeOwnershipCopiesABorrowedText) {
 TEST(ParagraphsListTest, MarkStaleWidensThePendingRange) {
   TParagraphsList list;
   testing::Load(list, "a\r\nb\r\nc\r\nd\r\ne");
-  list.FirstChanged = list.Count();
-  list.LastChanged = -1;
-  list.LastScanned = 4;
+  list.TakeChangedRange();
+  list.NoteScanned(0, 4);
   list.MarkStale(2, 0, 3);
-  EXPECT_EQ(list.FirstChanged, 2);
-  EXPECT_EQ(list.FirstChangedLine, 2);
-  EXPECT_EQ(list.LastChanged, 3);
-  EXPECT_EQ(list.LastScanned, 1);
+  EXPECT_EQ(list.FirstChanged(), 2);
+  EXPECT_EQ(list.FirstChangedLine(), 2);
+  EXPECT_EQ(list.LastChanged(), 3);
+  EXPECT_EQ(list.LastScanned(), 1);
   list.MarkStale(1, 0, 1);
-  EXPECT_EQ(list.FirstChanged, 1);
-  EXPECT_EQ(list.LastChanged, 3);
-  EXPECT_FALSE(list.AllFormatted);
+  EXPECT_EQ(list.FirstChanged(), 1);
+  EXPECT_EQ(list.LastChanged(), 3);
+  EXPECT_FALSE(list.AllFormatted());
 }
 
 TEST(ParagraphsListTest, MarkAllForLayoutAndClear) {
@@ -130,13 +129,13 @@ TEST(ParagraphsListTest, MarkAllForLayoutAndClear) {
   list.Items(0).Flags |= pfFormatted;
   list.MarkAllForLayout();
   EXPECT_EQ(list.Items(0).Flags & pfFormatted, 0);
-  EXPECT_EQ(list.LastToFormat, 1);
+  EXPECT_EQ(list.LastToFormat(), 1);
   list.Clear();
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(list.CharCount(), 0);
   EXPECT_EQ(list.Capacity(), 1820);
   EXPECT_TRUE(list.TextBlocks.empty());
-  EXPECT_EQ(list.LastToFormat, -1);
+  EXPECT_EQ(list.LastToFormat(), -1);
 }
 
 TEST(ParagraphsListTest, ForgetNavigatorCachesTouchesOnlyTheNamedRange) {

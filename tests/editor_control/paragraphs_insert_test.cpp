@@ -60,7 +60,7 @@ TEST_F(InsertTextTest, CRLFAndALoneCRBothBreak) {
   EXPECT_EQ(r.ParagraphsAdded, 3);
   EXPECT_EQ(r.OffsetDelta, 11) << "1, 2, 3, LF, 4 and three breaks of 2";
   ExpectOffsetsConsistent();
-  EXPECT_TRUE(list.ChangePending);
+  EXPECT_TRUE(list.ChangePending());
 }
 
 TEST_F(InsertTextTest, ReplacingAcrossParagraphsJoinsTheEnds) {
@@ -181,12 +181,11 @@ TEST_F(InsertTextTest, NewParagraphsStartInTheStyleThatTheTextBeforeLeaves) {
 
 TEST_F(InsertTextTest, TheChangedRangeAndTheBacklogFollowTheEdit) {
   Load(list, "a\r\nb\r\nc\r\nd");
-  list.FirstChanged = list.Count();
-  list.LastChanged = -1;
+  list.TakeChangedRange();
   Replace(2, 5, "x\r\ny\r\nz");  // "\r\nb" goes: paragraphs 0..1 become 0..2
-  EXPECT_EQ(list.FirstChanged, 0);
-  EXPECT_EQ(list.LastChanged, 2);
-  EXPECT_LT(list.LastToFormat, list.Count());
+  EXPECT_EQ(list.FirstChanged(), 0);
+  EXPECT_EQ(list.LastChanged(), 2);
+  EXPECT_LT(list.LastToFormat(), list.Count());
 }
 
 }  // namespace

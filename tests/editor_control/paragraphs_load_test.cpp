@@ -141,12 +141,12 @@ TEST(LoadTest, ALoadStartsAtTheStreamPosition) {
 TEST(LoadTest, TheBookkeepingIsResetAndTheBacklogEndsAtTheLastParagraph) {
   TParagraphsList list;
   Load(list, "a\r\nb\r\nc");
-  EXPECT_FALSE(list.ChangePending);
-  EXPECT_EQ(list.FirstChanged, 0);
-  EXPECT_EQ(list.LastChanged, 2);
-  EXPECT_EQ(list.LastScanned, -1);
-  EXPECT_EQ(list.FirstToFormat, 0);
-  EXPECT_EQ(list.LastToFormat, 2) << "Count - 1: no paragraph past the end";
+  EXPECT_FALSE(list.ChangePending());
+  EXPECT_EQ(list.FirstChanged(), 0);
+  EXPECT_EQ(list.LastChanged(), 2);
+  EXPECT_EQ(list.LastScanned(), -1);
+  EXPECT_EQ(list.FirstToFormat(), 0);
+  EXPECT_EQ(list.LastToFormat(), 2) << "Count - 1: no paragraph past the end";
 }
 
 TEST(LoadTest, ToggleCharactersCarryTheRunningStyleAcrossBreaks) {

@@ -87,7 +87,7 @@ TEST(ScrivletTest, ALoadPutsEveryNavigatorAtTheStartAndEmptiesTheSelection) {
   EXPECT_EQ(s.SelLower(), 0);
   EXPECT_EQ(s.SelUpper(), 0);
   EXPECT_EQ(s.GetSelLength(), 0);
-  EXPECT_EQ(s.Table.LastChanged, -1) << "no changed range is left";
+  EXPECT_EQ(s.Table.LastChanged(), -1) << "no changed range is left";
   s.SelfTest();
 }
 

@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "Error 8 in "},
         Damage{"Navigator", [](TScrivlet& s) { s.WorkNav().SetOffset(200); }, "Error 9 in "},
-        Damage{"Backlog", [](TScrivlet& s) { s.Table.LastToFormat = 3; }, "Error 11 in "}),
+        Damage{"Backlog",
+               [](TScrivlet& s) { TParagraphsListTestAccess::SetLastToFormat(s.Table, 3); },
+               "Error 11 in "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SelfTest, HoldsAfterLoadsEditsAndCollapses) {

@@ -9,14 +9,15 @@
 
 namespace scrivlet {
 
-// The tests' way past the table's bookkeeping: damaged counts the self-test must find, a
-// character count near the 32-bit limit without a text that large.
+// The tests' way past the table's bookkeeping: damaged counts and a backlog past the end that
+// the self-test must find, a character count near the 32-bit limit without a text that large.
 struct TParagraphsListTestAccess {
   static void SetCharCount(TParagraphsList& list, int32_t n) { list.char_count_ = n; }
   static void SetLineCount(TParagraphsList& list, int32_t n) { list.line_count_ = n; }
   static void SetVisibleLineCount(TParagraphsList& list, int32_t n) {
     list.visible_line_count_ = n;
   }
+  static void SetLastToFormat(TParagraphsList& list, int32_t n) { list.last_to_format_ = n; }
 };
 
 }  // namespace scrivlet

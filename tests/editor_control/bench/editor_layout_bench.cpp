@@ -145,7 +145,7 @@ void BM_Ours_OneCharacterInTheMiddle(benchmark::State& state) {
     ours.s.SetSelStart(ours.s.CharCount() / 2);
     ours.s.InsertTextBuf("x");
     state.PauseTiming();
-    changed = ours.s.Table.LastScanned;
+    changed = ours.s.Table.LastScanned();
     ours.s.Undo();
     state.ResumeTiming();
   }

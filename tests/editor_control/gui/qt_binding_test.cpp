@@ -43,11 +43,11 @@ TEST(QtSliceSchedulerTest, TheEventLoopRunsTheSlicesUntilTheBacklogIsDone) {
     text += "MOVWF PORTB ; set the port bits and go on with a long comment\r\n";
   std::istringstream in(text);
   s.LoadFromStream(in);
-  ASSERT_NE(s.Table.LastToFormat, -1);
+  ASSERT_NE(s.Table.LastToFormat(), -1);
   // Bounded: the loop ends when the backlog is done, or fails after many rounds.
-  for (int round = 0; round < 100000 && s.Table.LastToFormat != -1; ++round)
+  for (int round = 0; round < 100000 && s.Table.LastToFormat() != -1; ++round)
     QCoreApplication::processEvents();
-  EXPECT_EQ(s.Table.LastToFormat, -1);
+  EXPECT_EQ(s.Table.LastToFormat(), -1);
   EXPECT_GT(s.LineCount(), 5001) << "the lines wrapped";
   s.SelfTest();
 }
