@@ -394,7 +394,7 @@ void TScrivLayout::EnsureScanned(int32_t i) {
     const uint8_t f = table.Items(j).Flags;
     if (!(f & pfKeysScanned) || !(f & pfKeywordsScanned)) RescanParagraph(j);
   }
-  table.NoteScanned(0, i);
+  table.ScannedThrough(i);
 }
 
 void TScrivLayout::ScanSections(TScrivNavigator& from, TScrivNavigator& to) {

@@ -82,9 +82,11 @@ class TParagraphsList : public TDynArray2<TParagraph, 1820> {
 
   // --- the scan front: paragraphs 0 .. LastScanned were scanned in order ---
   int32_t LastScanned() const { return last_scanned_; }
+  // Paragraphs 0 .. last were scanned in order: the front reaches `last` at least.
+  void ScannedThrough(int32_t last) { last_scanned_ = std::max(last_scanned_, last); }
   // Paragraphs first .. last were scanned: the front moves over them when they join on to it.
   void NoteScanned(int32_t first, int32_t last) {
-    if (last_scanned_ >= first - 1) last_scanned_ = std::max(last_scanned_, last);
+    if (last_scanned_ >= first - 1) ScannedThrough(last);
   }
   // Every paragraph carries its scan already (a copy that kept its source's look).
   void MarkAllScanned() { last_scanned_ = Count() - 1; }
