@@ -74,6 +74,7 @@ class TParagraphsList : public TDynArray2<TParagraph, 1820> {
   }
   // Whether InsertText changed the text since the news was last taken.
   bool ChangePending() const { return change_pending_; }
+  // The same, taking the news: the next call says false until the text changes again.
   bool TakeChangePending() {
     const bool pending = change_pending_;
     change_pending_ = false;
