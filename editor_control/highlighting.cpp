@@ -87,7 +87,7 @@ void TScrivLayout::ScanParagraphSections(int32_t i, TStyleRun& state, std::vecto
     state = TStyleRun{};
     return;
   }
-  if (!keys.Prepared) keys.Prepare(memo_.SeparatorSet());
+  if (!keys.Prepared()) keys.Prepare(memo_.SeparatorSet());
   const TParagraph& p = memo_.Table.Items(i);
   const std::string_view t = TextOf(p);
   const auto len = static_cast<int32_t>(t.size());
@@ -192,7 +192,7 @@ void TScrivLayout::ScanParagraphSections(int32_t i, TStyleRun& state, std::vecto
 
 void TScrivLayout::PrepareKeywordBuckets() {
   const TKeywordList& list = memo_.Keywords;
-  if (bucket_revision_ == list.Revision && bucket_count_ == list.Count()) return;
+  if (bucket_revision_ == list.Revision() && bucket_count_ == list.Count()) return;
   for (auto& b : case_buckets_) b.clear();
   for (auto& b : fold_buckets_) b.clear();
   for (int32_t k = 0; k < list.Count(); ++k) {
@@ -201,7 +201,7 @@ void TScrivLayout::PrepareKeywordBuckets() {
     auto& buckets = (e.Attributes.Options & kMatchCase) ? case_buckets_ : fold_buckets_;
     buckets[static_cast<uint8_t>(e.MatchKey[0])].push_back(k);
   }
-  bucket_revision_ = list.Revision;
+  bucket_revision_ = list.Revision();
   bucket_count_ = list.Count();
 }
 
@@ -224,7 +224,7 @@ void TScrivLayout::ScanParagraphKeywords(int32_t i, std::vector<TStyleRun>& runs
   text.assign(TextOf(q));
   if (text.empty()) return;
   std::string& folded = buf.Folded;
-  if (list.AllMatchCase)
+  if (list.AllMatchCase())
     folded.clear();
   else
     UpperCaseInto(text, list.UpperCaseType(), list.UserUpperCaseProc, folded);
@@ -494,7 +494,7 @@ void TScrivLayout::ReapplyHighlighting() {
   });
   for (TScrivNavigator* nav : memo_.Navigators()) nav->DropLineAndRunCaches();
   table.ForgetScanned();
-  memo_.StartStopKeys.Prepared = false;
+  memo_.StartStopKeys.Unprepare();
 }
 
 }  // namespace scrivlet

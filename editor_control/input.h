@@ -102,18 +102,22 @@ class TScrivInput {
   std::vector<TPopupItem> PopupItems(bool clipboard_has_text) const;
   void PopupCommand(int id);
 
-  // Input state (all clear at creation).
-  bool AltChord = false;
-  bool InKey = false;
-  bool Dragging = false;
-  bool DragCopy = false;
-  int32_t DownOffset = 0;
-  int32_t WheelRest = 0;
-  bool LineSelectMode = false;
-  bool ButtonDown = false;
-  bool SwallowNextChar = false;  // a handled hot key: its character does not type
+  // A press inside the selection is dragging it; a press in the left margin selects lines.
+  bool Dragging() const { return dragging_; }
+  bool LineSelectMode() const { return line_select_mode_; }
+  // The key's characters were all delivered: the next key's may type again.
+  void EndKeyStroke() { swallow_next_char_ = false; }
+  // The selection left the control in an outside drag: the press is over for this control.
+  void ReleaseToOutsideDrag() {
+    dragging_ = false;
+    button_down_ = false;
+  }
+
+  // The owner's hook, as the control publishes it.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   // (Sender, button, shift, x, y) after a press was handled.
   std::function<void(TScrivlet&, TMouseButton, uint8_t, int32_t, int32_t)> OnAfterMouseDown;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
 
  private:
   // The steps of KeyDown, in their order.
@@ -176,6 +180,16 @@ class TScrivInput {
 
   TScrivlet& memo_;
   TScrivInputHost& host_;
+  // Input state (all clear at creation).
+  bool alt_chord_ = false;
+  bool in_key_ = false;
+  bool dragging_ = false;
+  bool drag_copy_ = false;
+  int32_t down_offset_ = 0;
+  int32_t wheel_rest_ = 0;
+  bool line_select_mode_ = false;
+  bool button_down_ = false;
+  bool swallow_next_char_ = false;  // a handled hot key: its character does not type
   bool double_clicked_ = false;
   int32_t last_x_ = 0, last_y_ = 0;
   int32_t auto_direction_ = 0;  // 0 none, 1 up, 2 down, 3 left, 4 right

@@ -47,10 +47,10 @@ TKeyState TScrivInput::KeyState() const {
 
 bool TScrivInput::KeyDown(uint16_t key, uint8_t shift) {
   const uint8_t mods = shift & (ssShift | ssAlt | ssCtrl);
-  SwallowNextChar = false;
-  AltChord = mods == (ssShift | ssAlt) || (AltChord && (mods & ssAlt));
+  swallow_next_char_ = false;
+  alt_chord_ = mods == (ssShift | ssAlt) || (alt_chord_ && (mods & ssAlt));
   if (memo_.UpdateDepth() > 0) return false;
-  if (Dragging) return DragKey(key);
+  if (dragging_) return DragKey(key);
   if (memo_.GetDisplayOnly()) return ViewKey(key, mods);
   if (const TKeyBinding* hot = FindKeyBinding(key, mods, KeyState());
       hot != nullptr && hot->When == TKeyCondition::kHotKeysOn)
@@ -67,9 +67,9 @@ bool TScrivInput::DragKey(uint16_t key) {
   if (key == vk::kControl) host_.SetCursor(TScrivCursor::crDragCopy);
   if (key != vk::kEscape) return false;
   host_.SetCursor(TScrivCursor::crIBeam);
-  Dragging = false;
-  ButtonDown = false;
-  memo_.SetSelStart(DownOffset);
+  dragging_ = false;
+  button_down_ = false;
+  memo_.SetSelStart(down_offset_);
   host_.Repaint();
   return true;
 }
@@ -84,7 +84,7 @@ bool TScrivInput::ViewKey(uint16_t key, uint8_t mods) {
 bool TScrivInput::HotKey(TKeyCommand command) {
   Perform(command, false);
   memo_.ScrollInView();
-  SwallowNextChar = true;
+  swallow_next_char_ = true;
   host_.Repaint();
   return true;
 }
@@ -97,7 +97,7 @@ bool TScrivInput::OpenPopupAtCaret() {
 }
 
 bool TScrivInput::EditingKey(uint16_t key, uint8_t mods) {
-  const FlagScope in_key(InKey, true);
+  const FlagScope in_key(in_key_, true);
   StartColumnBlockOnChord(key, mods);
   // Looked up after the chord: its arrow grows the block it has just started.
   const TKeyBinding* binding = FindKeyBinding(key, mods, KeyState());
@@ -203,7 +203,7 @@ void TScrivInput::ScrollViewPageDown(bool to_bottom) {
 
 int32_t TScrivInput::MaxHorzScroll() const {
   TScrivlet& m = memo_;
-  const int32_t widest = m.Layout().LongestLineWidth + m.GetLeftMargin() + m.GetRightMargin();
+  const int32_t widest = m.Layout().LongestLineWidth() + m.GetLeftMargin() + m.GetRightMargin();
   return std::max(0, widest - m.ClientWidth());
 }
 
@@ -503,15 +503,15 @@ void TScrivInput::DeleteForward() {
 
 bool TScrivInput::KeyPress(uint8_t ch) {
   TScrivlet& m = memo_;
-  if (AltChord) {
-    AltChord = false;
+  if (alt_chord_) {
+    alt_chord_ = false;
     return true;
   }
-  if (SwallowNextChar) {
-    SwallowNextChar = false;
+  if (swallow_next_char_) {
+    swallow_next_char_ = false;
     return true;
   }
-  if (m.UpdateDepth() > 0 || Dragging || m.GetDisplayOnly()) return false;
+  if (m.UpdateDepth() > 0 || dragging_ || m.GetDisplayOnly()) return false;
   if (m.ReadOnly && ch != 3) return false;
   if (ch == 127 || (ch < 31 && ch != 3 && ch != 5 && ch != 9 && ch != 13 && ch != 22 && ch != 24))
     return false;
@@ -657,7 +657,7 @@ void TScrivInput::Tab() {
 }
 
 void TScrivInput::KeyUp(uint16_t key, uint8_t /*shift*/) {
-  if (key == vk::kControl && Dragging && !DragCopy) host_.SetCursor(TScrivCursor::crDrag);
+  if (key == vk::kControl && dragging_ && !drag_copy_) host_.SetCursor(TScrivCursor::crDrag);
 }
 
 }  // namespace scrivlet

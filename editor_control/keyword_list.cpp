@@ -63,7 +63,7 @@ void TKeywordList::EndUpdate() {
 }
 
 void TKeywordList::SetUpdateState(bool updating) {
-  Updating = updating;
+  updating_ = updating;
   if (!updating) Recompute();
 }
 
@@ -72,15 +72,15 @@ void TKeywordList::Changed() {
 }
 
 void TKeywordList::Recompute() {
-  ++Revision;
-  AllMatchCase = true;
-  MaxKeyLength = 0;
+  ++revision_;
+  all_match_case_ = true;
+  max_key_length_ = 0;
   for (TKeyInfoLen& e : items_) {
     e.KeyLength = static_cast<int32_t>(e.Keyword.size());
-    MaxKeyLength = std::max(MaxKeyLength, e.KeyLength);
+    max_key_length_ = std::max(max_key_length_, e.KeyLength);
     e.MatchKey = e.Keyword;
     if ((e.Attributes.Options & kMatchCase) == 0) {
-      AllMatchCase = false;
+      all_match_case_ = false;
       e.MatchKey = UpperCased(e.Keyword, upper_case_type_, UserUpperCaseProc);
     }
   }

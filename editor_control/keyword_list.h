@@ -47,6 +47,8 @@ class TKeywordList {
 
   TzkUpperCase UpperCaseType() const { return upper_case_type_; }
   void SetUpperCaseType(TzkUpperCase t);
+  // The owner's own upper-casing, used with zkuUser.
+  // NOLINTNEXTLINE(misc-non-private-member-variables-in-classes): a hook the owner sets
   TUpperCaseProc UserUpperCaseProc = nullptr;
 
   void Assign(const TKeywordList& source);               // every entry whole
@@ -61,10 +63,11 @@ class TKeywordList {
   void WriteStrings(TStreamList& out) const;
   void ReadStrings(const TStreamList& in);
 
-  bool AllMatchCase = true;
-  bool Updating = false;
-  int32_t MaxKeyLength = 0;
-  uint32_t Revision = 0;  // grows with every change of the match forms
+  // What the entries make of themselves, kept by every change.
+  bool AllMatchCase() const { return all_match_case_; }
+  bool Updating() const { return updating_; }
+  int32_t MaxKeyLength() const { return max_key_length_; }
+  uint32_t Revision() const { return revision_; }  // grows with every change of the match forms
 
  private:
   const TKeyInfoLen& Item(int32_t i) const;
@@ -76,6 +79,10 @@ class TKeywordList {
   std::vector<TKeyInfoLen> items_;
   TzkUpperCase upper_case_type_ = TzkUpperCase::zkuAscii;
   int update_count_ = 0;
+  bool all_match_case_ = true;
+  bool updating_ = false;
+  int32_t max_key_length_ = 0;
+  uint32_t revision_ = 0;
 };
 
 // The text form's number reader: a signed 32-bit integer, or EConvertError.

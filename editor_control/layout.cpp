@@ -74,7 +74,7 @@ int32_t TScrivLayout::AlignWidth() const {
 void TScrivLayout::BreakIntoLines(const TParagraph& p, std::vector<TLineRecord>& lines) {
   const int32_t len = para::Length(p);
   const char* t = p.Text;
-  const int32_t W = WrapWidth();
+  const int32_t wrap_width = WrapWidth();
   const bool by_columns =
       memo_.GetColumnWrap() > 0 &&
       (memo_.GetWordWrap() || memo_.GetAlignment() != TAlignment::taLeftJustify);
@@ -147,7 +147,7 @@ void TScrivLayout::BreakIntoLines(const TParagraph& p, std::vector<TLineRecord>&
       if (wrap_chars.test(d)) break;
     }
     auto fits = [&](int64_t width, int32_t count) {
-      return by_columns ? chars + count <= W : x + width <= W;
+      return by_columns ? chars + count <= wrap_width : x + width <= wrap_width;
     };
     if (!fits(ww, wc) && has_word) {
       finish(word_start, inline_at_word, runs_at_word);
@@ -220,9 +220,9 @@ int32_t TScrivLayout::LayoutParagraph(int32_t i) {
     widest = std::max(widest, lines[static_cast<size_t>(k)].FullWidth);
   }
   q.Flags |= pfFormatted;
-  if (widest > LongestLineWidth) {
-    LongestLineWidth = widest;
-    if (!memo_.GetWordWrap() || memo_.GetColumnWrap() > 0) LongestLinePara = i;
+  if (widest > longest_line_width_) {
+    longest_line_width_ = widest;
+    if (!memo_.GetWordWrap() || memo_.GetColumnWrap() > 0) longest_line_para_ = i;
   }
   return n - old_count;
 }
@@ -301,8 +301,7 @@ void TScrivLayout::AddToBacklog(int32_t first, int32_t last) {
 }
 
 void TScrivLayout::MarkAllForLayout() {
-  LongestLineWidth = 0;
-  LongestLinePara = -1;
+  ForgetLongestLine();
   memo_.Table.MarkAllForLayout();
 }
 

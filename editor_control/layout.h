@@ -96,8 +96,14 @@ class TScrivLayout : public TScrivletEngine {
   // Fonts changed: measured widths are forgotten.
   void ForgetMetrics();
 
-  int32_t LongestLineWidth = 0;
-  int32_t LongestLinePara = -1;
+  // The widest display line laid out since the widths were last forgotten, and its paragraph
+  // (-1 when none, or while lines wrap at the window's edge).
+  int32_t LongestLineWidth() const { return longest_line_width_; }
+  int32_t LongestLinePara() const { return longest_line_para_; }
+  void ForgetLongestLine() {
+    longest_line_width_ = 0;
+    longest_line_para_ = -1;
+  }
 
   // --- highlighting ---
   // Rescans the sections and keywords of paragraph i from its start state; when the state
@@ -119,6 +125,8 @@ class TScrivLayout : public TScrivletEngine {
   void ReapplyHighlighting();
 
  private:
+  int32_t longest_line_width_ = 0;
+  int32_t longest_line_para_ = -1;
   struct Hit {
     int32_t Keyword;
     int32_t Offset;

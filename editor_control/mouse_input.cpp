@@ -63,17 +63,17 @@ void TScrivInput::MouseDown(TMouseButton button, uint8_t shift, int32_t x, int32
     m.EndColumnBlock();
     TScrivNavigator& nav = m.WorkNav();
     nav.SetFromPoint(x, y);
-    DownOffset = nav.Offset();
+    down_offset_ = nav.Offset();
     m.SetDesiredX(TScrivlet::kNoDesiredX);
-    ButtonDown = true;
+    button_down_ = true;
     if (!m.GetDisplayOnly()) {
-      const bool inside =
-          m.SelLower() < m.SelUpper() && DownOffset >= m.SelLower() && DownOffset < m.SelUpper();
-      if (inside && !(m.GetOptions() & zkoNoDragnDrop) && !m.ReadOnly && !LineSelectMode) {
-        Dragging = true;
-        DragCopy = false;
+      const bool inside = m.SelLower() < m.SelUpper() && down_offset_ >= m.SelLower() &&
+                          down_offset_ < m.SelUpper();
+      if (inside && !(m.GetOptions() & zkoNoDragnDrop) && !m.ReadOnly && !line_select_mode_) {
+        dragging_ = true;
+        drag_copy_ = false;
         host_.SetCursor(TScrivCursor::crDrag);
-      } else if (LineSelectMode) {
+      } else if (line_select_mode_) {
         // The whole display line, and the break behind it when it ends its paragraph.
         nav.SetFromPoint(m.GetLeftMargin() - m.HorzScroll(), y);
         const int32_t start = nav.Offset();
@@ -86,7 +86,7 @@ void TScrivInput::MouseDown(TMouseButton button, uint8_t shift, int32_t x, int32
         if (mods & ssShift) {
           SelectTo(x, y, true);
         } else {
-          m.SetSelStart(DownOffset);
+          m.SetSelStart(down_offset_);
           SelectTo(x, y, true);
         }
         if (mods == ssAlt && (m.GetOptions() & zkoBlockSelection) && !m.GetWordWrap()) {
@@ -108,12 +108,12 @@ void TScrivInput::MouseMove(uint8_t shift, int32_t x, int32_t y) {
   last_y_ = y;
   const bool in_margin =
       x < m.GetLeftMargin() - m.HorzScroll() - 2 && !(m.GetOptions() & zkoNoLineSelection);
-  if (!ButtonDown) {
-    if (in_margin != LineSelectMode) {
-      LineSelectMode = in_margin;
+  if (!button_down_) {
+    if (in_margin != line_select_mode_) {
+      line_select_mode_ = in_margin;
       host_.SetCursor(in_margin ? TScrivCursor::crRightArrow : TScrivCursor::crIBeam);
     }
-    if (LineSelectMode) return;
+    if (line_select_mode_) return;
     TScrivNavigator& nav = m.WorkNav();
     nav.SetFromPoint(x, y);
     const int32_t o = nav.Offset();
@@ -127,7 +127,7 @@ void TScrivInput::MouseMove(uint8_t shift, int32_t x, int32_t y) {
     }
     return;
   }
-  if (Dragging) {
+  if (dragging_) {
     TScrivNavigator& nav = m.WorkNav();
     nav.SetFromPoint(x, y);
     const int32_t o = nav.Offset();
@@ -135,7 +135,7 @@ void TScrivInput::MouseMove(uint8_t shift, int32_t x, int32_t y) {
     host_.SetCursor(over               ? TScrivCursor::crNoDrop
                     : (shift & ssCtrl) ? TScrivCursor::crDragCopy
                                        : TScrivCursor::crDrag);
-  } else if (!m.GetDisplayOnly() && !LineSelectMode) {
+  } else if (!m.GetDisplayOnly() && !line_select_mode_) {
     SelectTo(x, y, false);
     host_.Repaint();
   }
@@ -167,9 +167,9 @@ void TScrivInput::MouseMove(uint8_t shift, int32_t x, int32_t y) {
 
 void TScrivInput::AutoScrollStep() {
   TScrivlet& m = memo_;
-  if (auto_direction_ == 0 || !ButtonDown) return;
+  if (auto_direction_ == 0 || !button_down_) return;
   using Code = TScrivlet::TScrollCode;
-  const int32_t widest = m.Layout().LongestLineWidth + m.GetLeftMargin() + m.GetRightMargin();
+  const int32_t widest = m.Layout().LongestLineWidth() + m.GetLeftMargin() + m.GetRightMargin();
   int32_t x = last_x_, y = last_y_;
   const int32_t beyond = auto_level_ * 3;
   switch (auto_direction_) {
@@ -190,7 +190,7 @@ void TScrivInput::AutoScrollStep() {
       x = m.ClientWidth() + beyond;
       break;
   }
-  if (!Dragging && !LineSelectMode)
+  if (!dragging_ && !line_select_mode_)
     SelectTo(std::clamp(x, 0, m.ClientWidth() - 1), std::clamp(y, -1, m.ClientHeight()), false);
   host_.Repaint();
   host_.ScheduleAutoScroll(WaitOfLevel(auto_level_));
@@ -212,7 +212,7 @@ void TScrivInput::DropAt(int32_t x, int32_t y) {
   m.UndoBreak = true;
   TUpdateGuard update(m);
   int32_t at = drop;
-  if (DragCopy) {
+  if (drag_copy_) {
     m.SetSelStart(drop);
     m.SetSelText(text);
   } else if (drop > upper) {
@@ -240,15 +240,15 @@ void TScrivInput::MouseUp(TMouseButton button, uint8_t shift, int32_t x, int32_t
     return;
   }
   if (button != TMouseButton::mbLeft) return;
-  const bool was_down = ButtonDown;
-  ButtonDown = false;
+  const bool was_down = button_down_;
+  button_down_ = false;
   if (auto_direction_ != 0) {
     auto_direction_ = 0;
     host_.ScheduleAutoScroll(-1);
   }
-  if (Dragging) {
-    Dragging = false;
-    DragCopy = (shift & ssCtrl) != 0;
+  if (dragging_) {
+    dragging_ = false;
+    drag_copy_ = (shift & ssCtrl) != 0;
     host_.SetCursor(TScrivCursor::crIBeam);
     DropAt(x, y);
     host_.Repaint();
@@ -277,7 +277,7 @@ void TScrivInput::MouseUp(TMouseButton button, uint8_t shift, int32_t x, int32_t
 
 void TScrivInput::DblClick() {
   TScrivlet& m = memo_;
-  ButtonDown = false;
+  button_down_ = false;
   if (m.GetDisplayOnly()) return;
   // The word at the caret: letters between separators, or with zkoLargeWordSelect
   // everything between blanks.
@@ -308,9 +308,9 @@ bool TScrivInput::DoMouseWheel(uint8_t /*shift*/, int32_t delta) {
     per_notch = host_.WheelScrollLines();
     if (per_notch < 0) per_notch = std::max(1, m.VisibleLines() - 2);
   }
-  WheelRest += delta * per_notch;
-  const int32_t lines = WheelRest / 120;
-  WheelRest -= lines * 120;
+  wheel_rest_ += delta * per_notch;
+  const int32_t lines = wheel_rest_ / 120;
+  wheel_rest_ -= lines * 120;
   if (lines == 0) return true;
   const int32_t lh = std::max(1, m.LineHeight());
   const int32_t last_top = std::max(0, m.Table.VisibleLineCount() - m.VisibleLines() + 1);

@@ -33,12 +33,15 @@ class TScrivNavigator {
   TScrivNavigator(const TScrivNavigator&) = delete;
   TScrivNavigator& operator=(const TScrivNavigator&) = delete;
 
+  // How the owner wants the navigator kept through edits, and the memo it stands in.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   bool StickToEnd = false;  // moves to the end of new text that replaces its position
   // Destroyed by the memo (with delete, so such a navigator must come from new) when the text
   // at its position is deleted; OnFree tells its owner.
   bool FreeOnDelete = false;
   std::function<void(TScrivNavigator&)> OnFree;
   TScrivlet* const Memo;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
 
   void Assign(const TScrivNavigator& other);
   void Unresolve();

@@ -75,7 +75,10 @@ class TScrivPainter {
   void PaintLine(int32_t para_index, int32_t line, int32_t top);
   // On paper: no background, no selection, no marks of what does not print, and the line's
   // band starts where the line does.
+  // Set by the printer for the pages it paints.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   bool Printing = false;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
 
  private:
   struct Piece {

@@ -266,7 +266,7 @@ void TScrivletPrinter::PrintWithDialog(TScrivPrintTarget& target, TPrintRange ra
 
 void TScrivletPrinter::PrintPages(TScrivPrintTarget& target, int32_t from_page, int32_t to_page,
                                   bool selection) {
-  Aborted = false;
+  aborted_ = false;
   if (!copy_) BuildCopy(selection);
   Paginate(target);
   const int32_t count = PageCount(target);
@@ -274,15 +274,15 @@ void TScrivletPrinter::PrintPages(TScrivPrintTarget& target, int32_t from_page, 
   bool printed = false;
   auto finish = [&] {
     target.EndDoc();
-    CurrentPage = -1;
+    current_page_ = -1;
     if (OnProgress) OnProgress(*this);
   };
   try {
     target.BeginDoc(Title);
     for (int32_t i = from_page; i <= to_page; ++i) {
-      CurrentPage = i;
+      current_page_ = i;
       if (OnProgress) OnProgress(*this);
-      if (Aborted) break;
+      if (aborted_) break;
       if (i >= count) continue;  // nothing, and no sheet
       if (printed) target.NewPage();
       printed = true;

@@ -83,6 +83,8 @@ class TScrivletPrinter {
   void SetWordWrap(bool on);
   bool GetPlainText() const { return plain_text_; }
   void SetPlainText(bool on);
+  // Published properties and the owner's hooks: no invariant ties them.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   bool LineNumbers = false;
   bool ParagraphNumbers = false;  // wins over LineNumbers
   std::string Header;             // "{p}" stands for the page number
@@ -100,10 +102,12 @@ class TScrivletPrinter {
   std::function<void(TScrivlet&)> OnFormatPrint;  // Sender: the hidden copy
   std::function<void(TScrivletPrinter&)> OnProgress;
   std::function<void(TScrivletPrinter&)> OnPreview;  // kept only
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
 
   // --- public state ---
-  int32_t CurrentPage = -1;
-  bool Aborted = false;
+  // The page being printed, -1 outside a print; the last print was cancelled.
+  int32_t CurrentPage() const { return current_page_; }
+  bool Aborted() const { return aborted_; }
   // Pages of the current pagination (paginates for `target` when needed).
   int32_t PageCount(TScrivPrintTarget& target);
   int32_t LinesPerPage() const { return lines_per_page_; }
@@ -117,7 +121,7 @@ class TScrivletPrinter {
   enum class TPrintRange { prAllPages, prSelection, prPageNums };
   void PrintWithDialog(TScrivPrintTarget& target, TPrintRange range, int32_t from_page,
                        int32_t to_page);
-  void CancelPrint() { Aborted = true; }
+  void CancelPrint() { aborted_ = true; }
 
   // The hidden copy (nullptr until needed), for tests and OnFormatPrint.
   TScrivlet* HiddenCopy() const { return copy_.get(); }
@@ -152,6 +156,8 @@ class TScrivletPrinter {
   int32_t first_source_para_ = 0;
   std::vector<int32_t> forced_break_paras_;  // paragraphs of the copy that began with a form feed
   bool paginated_ = false;
+  int32_t current_page_ = -1;
+  bool aborted_ = false;
   TPrinterMetrics metrics_;
   int32_t height_of_a_ = 0;
   int32_t lines_per_page_ = 1;

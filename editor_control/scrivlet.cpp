@@ -173,8 +173,7 @@ void TScrivlet::LoadFromStream(std::istream& stream) {
     --update_depth_;
     const bool moved_x = horz_scroll_ != 0, moved_y = vert_scroll_ != 0;
     horz_scroll_ = vert_scroll_ = 0;
-    layout_->LongestLineWidth = 0;
-    layout_->LongestLinePara = -1;
+    layout_->ForgetLongestLine();
     if (OnProgress) OnProgress(Table);
     if (update_depth_ == 0) {
       Table.TakeChangedRange();

@@ -110,9 +110,12 @@ class TScrivlet {
   static constexpr const char* kVersion = "TScrivlet 2.0";
 
   // --- the text ---
+  // The text and its two string views are the control's parts, which its owner reaches.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   TParagraphsList Table;  // the paragraph table
   TScrivParaStrings Paragraphs{*this};
   TScrivLinesStrings Lines{*this};
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
   int32_t CharCount() const { return Table.CharCount(); }
   std::string Text();  // the whole text with CR LF breaks
   std::string GetTextRange(int32_t from, int32_t to);
@@ -322,6 +325,8 @@ class TScrivlet {
   // Measures again, as the measurer's fonts may have changed with the style.
   void SetFontStyle(uint8_t style);
   // Stored only; read by keyboard, mouse and painting.
+  // Published properties: no invariant ties them.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   bool HideSelection = true;
   bool WantTabs = true;
   bool EnableHotKeys = true;
@@ -335,17 +340,21 @@ class TScrivlet {
   char NullReplacement = 0;
   int ProgressInterval = 300;
   TProgressCallback OnProgress;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
   static constexpr int32_t kClWindow = -16777211;
   static constexpr int32_t kClWindowText = -16777208;
   static constexpr int32_t kClHighlight = -16777203;
   static constexpr int32_t kClHighlightText = -16777202;
 
   // --- painting: stored here, read by the painter; the shell repaints after a change ---
+  // Published properties: no invariant ties them.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   int32_t Color = kClWindow;
   int32_t FontColor = kClWindowText;
   TScrivPen EndOfTextMark{255, 1, TPenStyle::psSolid};
   TScrivPen RightLinePen{8421504, 1, TPenStyle::psDot};
   TScrivPen SpecUnderline{255, 1, TPenStyle::psSolid};
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
   // The state queries that menus and the popup enable their commands by.
   bool CanCut() const { return !ReadOnly && !display_only_ && SelLower() != SelUpper(); }
   bool CanCopy() const { return !display_only_ && SelLower() != SelUpper(); }
@@ -362,11 +371,17 @@ class TScrivlet {
   void SetMeasurer(TTextMeasurer* measurer);  // not owned; measures again
   void SetBounds(int32_t width, int32_t height);
 
+  // The highlighting's lists, which keep their own invariants, are the owner's to fill.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   TKeywordList Keywords;
   TStartStopKeyList StartStopKeys;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
   TScrivHighlighter* GetHighlighter() const { return highlighter_; }
   void SetHighlighter(TScrivHighlighter* h);
+  // A test puts its own engine in.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   TScrivletEngine* Engine = nullptr;  // the layout engine unless a test puts another one in
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
   TScrivLayout& Layout() { return *layout_; }
 
   // --- layout drivers ---
@@ -420,11 +435,14 @@ class TScrivlet {
   int32_t VisibleLines() const { return ClientHeight() / std::max(1, LineHeight()) + 1; }
 
   // --- events ---
+  // The owner's event hooks.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   std::function<void(TScrivlet&)> OnStyleChange;
   std::function<void(TScrivlet&)> OnSelMove;
   std::function<void(TScrivlet&)> OnHScroll;
   std::function<void(TScrivlet&)> OnVScroll;
   std::function<void(TScrivlet&, int32_t, int32_t, int32_t)> OnContext;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
 
   // --- state ---
   // Open updates: while one is open, changes wait for its end to be laid out and shown.
@@ -435,9 +453,12 @@ class TScrivlet {
   bool Modified() const;
   void SetModified(bool on);
   bool Undoing() const { return undoing_; }
+  // Set by the owner: the next edit starts an undo step; the form is being read or designed.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   bool UndoBreak = false;
   bool Loading = false;    // the form is being read
   bool Designing = false;  // in the form designer
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
   // A column block: the selection's character columns, the caret's and the anchor's.
   bool BlockMode() const { return block_mode_; }
   int32_t BlockStartCol() const { return block_start_col_; }
@@ -465,10 +486,13 @@ class TScrivlet {
   static constexpr int32_t kNoDesiredX = INT32_MIN;
 
   // --- events ---
+  // The owner's event hooks.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   std::function<void(TScrivlet&, std::string&)> OnBeforeChange;
   std::function<void(TScrivlet&, int32_t, int32_t)> OnParse;
   std::function<void(TScrivlet&)> OnChange;
   std::vector<std::function<void(TScrivlet&, int)>> ChangeListeners;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
 
   // --- navigators ---
   // The navigator anyone may move for a hit test or a measurement; it marks nothing.

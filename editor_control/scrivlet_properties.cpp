@@ -9,8 +9,7 @@
 namespace scrivlet {
 
 void TScrivlet::Relayout() {
-  layout_->LongestLineWidth = 0;
-  layout_->LongestLinePara = -1;
+  layout_->ForgetLongestLine();
   for (TScrivNavigator* nav : navigators_) nav->DropLineAndRunCaches();
   if (Loading) return;
   if (window_ != nullptr) window_->UpdateScrollBars();
@@ -252,7 +251,7 @@ void TScrivlet::SetSeparatorSet(const TSeparators& chars) {
   separators_ = chars;
   separators_.set('\n');
   separators_.set('\r');
-  StartStopKeys.Prepared = false;
+  StartStopKeys.Unprepare();
   if (Designing) ReapplyHighlighting();
 }
 
@@ -297,7 +296,7 @@ void TScrivlet::SetBounds(int32_t width, int32_t height) {
 
 TScrivlet::ScrollBarInfo TScrivlet::HorzScrollBar() const {
   ScrollBarInfo bar;
-  const int32_t widest = layout_->LongestLineWidth + left_margin_ + right_margin_;
+  const int32_t widest = layout_->LongestLineWidth() + left_margin_ + right_margin_;
   bar.Unit = widest / 32760 + 1;
   bar.Page = (ClientWidth() - left_margin_ - right_margin_) / bar.Unit;
   if (alignment_ != TAlignment::taLeftJustify) {

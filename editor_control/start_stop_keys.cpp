@@ -15,10 +15,11 @@ int32_t TStartStopKeyList::AddStartStopKey(const std::string& start_key,
                                            uint8_t style, int32_t context, int16_t cursor,
                                            int32_t backgnd, int32_t foregnd,
                                            bool ends_at_line_end) {
-  MaxStartLength = std::max<uint16_t>(MaxStartLength, static_cast<uint16_t>(start_key.size()));
-  MaxStopLength = std::max<uint16_t>(MaxStopLength, static_cast<uint16_t>(stop_key.size()));
+  max_start_length_ =
+      std::max<uint16_t>(max_start_length_, static_cast<uint16_t>(start_key.size()));
+  max_stop_length_ = std::max<uint16_t>(max_stop_length_, static_cast<uint16_t>(stop_key.size()));
   // A section that ends at the line end waits for the CR LF pair.
-  if (ends_at_line_end && MaxStopLength < 2) MaxStopLength = 2;
+  if (ends_at_line_end && max_stop_length_ < 2) max_stop_length_ = 2;
 
   StartStopInfo e;
   e.Attributes = {static_cast<uint8_t>(options & 0x7F), style, context, cursor, backgnd, foregnd};
@@ -36,14 +37,14 @@ int32_t TStartStopKeyList::AddStartStopKey(const std::string& start_key,
       break;
     }
   }
-  Prepared = false;
+  prepared_ = false;
   return Add(std::move(e));
 }
 
 void TStartStopKeyList::Clear() {
   SetCount(0);
   SetCapacity(2);
-  Prepared = false;
+  prepared_ = false;
 }
 
 void TStartStopKeyList::SetUpperCaseType(TzkUpperCase t) {
@@ -53,7 +54,7 @@ void TStartStopKeyList::SetUpperCaseType(TzkUpperCase t) {
     e.StartText = Prepare(e.StartKey, e.Attributes.Options);
     e.StopText = Prepare(e.StopKey, e.Attributes.Options);
   });
-  Prepared = false;
+  prepared_ = false;
 }
 
 void TStartStopKeyList::Prepare(const std::bitset<256>& separators) {
@@ -65,7 +66,7 @@ void TStartStopKeyList::Prepare(const std::bitset<256>& separators) {
     e.StopNeedsSepBefore = whole && !e.StopKey.empty() && not_sep(e.StopKey.front());
     e.StopNeedsSepAfter = whole && !e.StopKey.empty() && not_sep(e.StopKey.back());
   });
-  Prepared = true;
+  prepared_ = true;
 }
 
 void TStartStopKeyList::SaveToList(std::vector<std::string>& lines) const {
@@ -158,7 +159,7 @@ void TStartStopKeyList::ReadKeys(const TStreamList& in) {
       if (ends_at_line_end) e.Flags |= kEndsAtLineEnd;
     }
   }
-  Prepared = false;
+  prepared_ = false;
 }
 
 }  // namespace scrivlet

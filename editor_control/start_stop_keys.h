@@ -53,6 +53,8 @@ class TStartStopKeyList : public TDynArray2<StartStopInfo, 512> {
 
   TzkUpperCase UpperCaseType() const { return upper_case_type_; }
   void SetUpperCaseType(TzkUpperCase t);
+  // The owner's own upper-casing, used with zkuUser.
+  // NOLINTNEXTLINE(misc-non-private-member-variables-in-classes): a hook the owner sets
   TUpperCaseProc UserUpperCaseProc = nullptr;
 
   // Computes the separator flags of every whole-word pair from its keys' first and last
@@ -69,13 +71,19 @@ class TStartStopKeyList : public TDynArray2<StartStopInfo, 512> {
   void WriteKeys(TStreamList& out) const;
   void ReadKeys(const TStreamList& in);
 
-  uint16_t MaxStartLength = 0;
-  uint16_t MaxStopLength = 0;
-  bool Prepared = false;
+  uint16_t MaxStartLength() const { return max_start_length_; }
+  uint16_t MaxStopLength() const { return max_stop_length_; }
+  // Prepare has run since the last change of the pairs.
+  bool Prepared() const { return prepared_; }
+  // The separators changed, or the scanner starts over: Prepare runs again before the next use.
+  void Unprepare() { prepared_ = false; }
 
  private:
   std::string Prepare(const std::string& key, uint8_t options) const;
   TzkUpperCase upper_case_type_ = TzkUpperCase::zkuAscii;
+  uint16_t max_start_length_ = 0;
+  uint16_t max_stop_length_ = 0;
+  bool prepared_ = false;
 };
 
 }  // namespace scrivlet

@@ -61,24 +61,24 @@ void TScrivletStrings::SaveToStream(std::ostream& stream) {
 // --- Paragraphs ---
 
 int32_t TScrivParaStrings::Count() {
-  return memo_.ParagraphCount() - (LastParagraphEmpty(memo_) ? 1 : 0);
+  return Memo().ParagraphCount() - (LastParagraphEmpty(Memo()) ? 1 : 0);
 }
 
 std::string TScrivParaStrings::Get(int32_t i) {
   if (i < 0 || i >= Count()) throw ERangeError();
-  return memo_.GetParagraphText(i);
+  return Memo().GetParagraphText(i);
 }
 
-void TScrivParaStrings::Put(int32_t i, std::string_view s) { memo_.SetParagraphText(i, s); }
+void TScrivParaStrings::Put(int32_t i, std::string_view s) { Memo().SetParagraphText(i, s); }
 
 int32_t TScrivParaStrings::Add(std::string_view s) {
-  const int32_t end = memo_.CharCount();
-  if (LastParagraphEmpty(memo_)) {
-    memo_.Select(end, end);
-    memo_.InsertTextBuf(std::string(s) + "\r\n");
+  const int32_t end = Memo().CharCount();
+  if (LastParagraphEmpty(Memo())) {
+    Memo().Select(end, end);
+    Memo().InsertTextBuf(std::string(s) + "\r\n");
   } else {
-    memo_.Select(end, end);
-    memo_.InsertTextBuf("\r\n" + std::string(s));
+    Memo().Select(end, end);
+    Memo().InsertTextBuf("\r\n" + std::string(s));
   }
   // The added text's index, also when an empty paragraph follows it.
   return Count() - 1;
@@ -90,24 +90,24 @@ void TScrivParaStrings::Insert(int32_t i, std::string_view s) {
     Add(s);
     return;
   }
-  const int32_t at = memo_.ParagraphStart(i);
-  memo_.Select(at, at);
-  memo_.InsertTextBuf(std::string(s) + "\r\n");
+  const int32_t at = Memo().ParagraphStart(i);
+  Memo().Select(at, at);
+  Memo().InsertTextBuf(std::string(s) + "\r\n");
 }
 
 void TScrivParaStrings::Delete(int32_t i) {
-  if (i < 0 || i >= memo_.ParagraphCount()) return;
-  const int32_t start = memo_.ParagraphStart(i);
+  if (i < 0 || i >= Memo().ParagraphCount()) return;
+  const int32_t start = Memo().ParagraphStart(i);
   const int32_t end =
-      i + 1 < memo_.ParagraphCount() ? memo_.ParagraphStart(i + 1) : memo_.CharCount();
-  memo_.Select(end, start);
-  memo_.InsertTextBuf({});
+      i + 1 < Memo().ParagraphCount() ? Memo().ParagraphStart(i + 1) : Memo().CharCount();
+  Memo().Select(end, start);
+  Memo().InsertTextBuf({});
 }
 
 // --- Lines ---
 
 void TScrivLinesStrings::LineRange(int32_t i, int32_t& start, int32_t& end) {
-  TScrivNavigator& nav = memo_.WorkNav();
+  TScrivNavigator& nav = Memo().WorkNav();
   nav.SetDisplayLine(i);
   const TParagraph& p = *nav.GetPara();
   const TLineRecord r = para::LineRecord(p, nav.GetLineInPara());
@@ -116,61 +116,61 @@ void TScrivLinesStrings::LineRange(int32_t i, int32_t& start, int32_t& end) {
 }
 
 int32_t TScrivLinesStrings::Count() {
-  memo_.EnsureLine(INT32_MAX);
-  const int32_t n = memo_.LineCount();
-  return n - (memo_.GetLineText(n - 1).empty() ? 1 : 0);
+  Memo().EnsureLine(INT32_MAX);
+  const int32_t n = Memo().LineCount();
+  return n - (Memo().GetLineText(n - 1).empty() ? 1 : 0);
 }
 
 std::string TScrivLinesStrings::Get(int32_t i) {
   if (i < 0 || i >= Count()) throw ERangeError();
-  return memo_.GetLineText(i);
+  return Memo().GetLineText(i);
 }
 
 void TScrivLinesStrings::Put(int32_t i, std::string_view s) {
-  memo_.EnsureLine(i);
-  if (i < 0 || i >= memo_.LineCount()) return;
+  Memo().EnsureLine(i);
+  if (i < 0 || i >= Memo().LineCount()) return;
   int32_t start = 0, end = 0;
   LineRange(i, start, end);
-  memo_.Select(end, start);
-  memo_.InsertTextBuf(s);
+  Memo().Select(end, start);
+  Memo().InsertTextBuf(s);
 }
 
 int32_t TScrivLinesStrings::Add(std::string_view s) {
-  const int32_t end = memo_.CharCount();
-  memo_.Select(end, end);
-  memo_.InsertTextBuf(LastParagraphEmpty(memo_) ? std::string(s) + "\r\n"
-                                                : "\r\n" + std::string(s));
-  memo_.SetSelStart(memo_.CharCount());
-  memo_.ScrollInView();
+  const int32_t end = Memo().CharCount();
+  Memo().Select(end, end);
+  Memo().InsertTextBuf(LastParagraphEmpty(Memo()) ? std::string(s) + "\r\n"
+                                                  : "\r\n" + std::string(s));
+  Memo().SetSelStart(Memo().CharCount());
+  Memo().ScrollInView();
   return Count() - 1;
 }
 
 void TScrivLinesStrings::Insert(int32_t i, std::string_view s) {
-  memo_.EnsureLine(i);
-  if (i < 0 || i > memo_.LineCount()) return;
-  if (i == memo_.LineCount()) {
-    const int32_t end = memo_.CharCount();
-    memo_.Select(end, end);
-    memo_.InsertTextBuf("\r\n" + std::string(s));
+  Memo().EnsureLine(i);
+  if (i < 0 || i > Memo().LineCount()) return;
+  if (i == Memo().LineCount()) {
+    const int32_t end = Memo().CharCount();
+    Memo().Select(end, end);
+    Memo().InsertTextBuf("\r\n" + std::string(s));
   } else {
     int32_t start = 0, end = 0;
     LineRange(i, start, end);
-    memo_.Select(start, start);
-    memo_.InsertTextBuf(std::string(s) + "\r\n");
+    Memo().Select(start, start);
+    Memo().InsertTextBuf(std::string(s) + "\r\n");
   }
-  memo_.ScrollInView();
+  Memo().ScrollInView();
 }
 
 void TScrivLinesStrings::Delete(int32_t i) {
-  memo_.EnsureLine(i);
-  if (i < 0 || i >= memo_.LineCount()) return;
+  Memo().EnsureLine(i);
+  if (i < 0 || i >= Memo().LineCount()) return;
   int32_t start = 0, end = 0;
   LineRange(i, start, end);
   // A line that ends its paragraph goes with the break.
-  const TParagraph& p = memo_.Table.Items(memo_.Table.ParagraphAt(start));
-  if (end == p.StartOffset + para::Length(p) && end + 2 <= memo_.CharCount()) end += 2;
-  memo_.Select(end, start);
-  memo_.InsertTextBuf({});
+  const TParagraph& p = Memo().Table.Items(Memo().Table.ParagraphAt(start));
+  if (end == p.StartOffset + para::Length(p) && end + 2 <= Memo().CharCount()) end += 2;
+  Memo().Select(end, start);
+  Memo().InsertTextBuf({});
 }
 
 // --- the form stream ---

@@ -52,6 +52,9 @@ class TScrivletStrings {
   static std::string Narrow(std::u16string_view s);
 
  protected:
+  TScrivlet& Memo() const { return memo_; }
+
+ private:
   TScrivlet& memo_;
 };
 

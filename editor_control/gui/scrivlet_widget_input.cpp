@@ -130,7 +130,7 @@ void TScrivlet::keyPressEvent(QKeyEvent* event) {
     UnheldCharacter unheld{};
     const std::optional<std::string> typed = EditorTextFromQt(event->text(), &unheld);
     if (!typed) {
-      input_->SwallowNextChar = false;
+      input_->EndKeyStroke();
       RefuseCharacter(unheld);
       event->accept();
       return;
@@ -142,7 +142,7 @@ void TScrivlet::keyPressEvent(QKeyEvent* event) {
   }
   for (char c : chars)
     handled |= Guarded([&] { return input_->KeyPress(static_cast<uint8_t>(c)); });
-  input_->SwallowNextChar = false;
+  input_->EndKeyStroke();
   if (handled)
     event->accept();
   else
@@ -166,7 +166,7 @@ bool TScrivlet::TypeCharacters(const QString& text) {
   bool handled = false;
   for (char c : *chars)
     handled |= Guarded([&] { return input_->KeyPress(static_cast<uint8_t>(c)); });
-  input_->SwallowNextChar = false;
+  input_->EndKeyStroke();
   return handled;
 }
 
@@ -195,7 +195,7 @@ void TScrivlet::mousePressEvent(QMouseEvent* event) {
 
 void TScrivlet::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
-  if (input_->Dragging && !viewport()->rect().contains(p)) {
+  if (input_->Dragging() && !viewport()->rect().contains(p)) {
     StartExternalDrag();
     return;
   }
@@ -280,8 +280,7 @@ void TScrivlet::OpenPopup(int32_t x, int32_t y, bool default_menu) {
 void TScrivlet::StartExternalDrag() {
   // The selection leaves the control: Qt's drag carries it to another control or program.
   scrivlet::TScrivlet& m = *memo_;
-  input_->Dragging = false;
-  input_->ButtonDown = false;
+  input_->ReleaseToOutsideDrag();
   ScheduleAutoScroll(-1);
   const int32_t lower = m.SelLower(), upper = m.SelUpper();
   auto* data = new QMimeData;

@@ -69,7 +69,7 @@ TEST(KeywordListTest, AMalformedLineRaisesTheConversionErrorAndKeepsEarlierEntri
   }
   ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(list.Strings(0), "A");
-  EXPECT_FALSE(list.Updating) << "the update state is closed";
+  EXPECT_FALSE(list.Updating()) << "the update state is closed";
   EXPECT_THROW(list.LoadFromList({"X=0,zz,0,0,0,0,"}), EConvertError);
 }
 
@@ -79,20 +79,20 @@ TEST(KeywordListTest, MatchKeysAreUpperCasedUnlessTheEntryMatchesCase) {
   list.AddKeyword("Exact", kMatchCase, 0, 1, 0, kNoColor, kNoColor);
   EXPECT_EQ(list.Items(0).MatchKey, "MOVWF");
   EXPECT_EQ(list.Items(1).MatchKey, "Exact");
-  EXPECT_FALSE(list.AllMatchCase);
-  EXPECT_EQ(list.MaxKeyLength, 5);
+  EXPECT_FALSE(list.AllMatchCase());
+  EXPECT_EQ(list.MaxKeyLength(), 5);
   list.Delete(0);
-  EXPECT_TRUE(list.AllMatchCase);
+  EXPECT_TRUE(list.AllMatchCase());
 }
 
 TEST(KeywordListTest, RecomputationWaitsForTheEndOfAnUpdate) {
   TKeywordList list;
   list.BeginUpdate();
   list.Add("abcdef");
-  EXPECT_EQ(list.MaxKeyLength, 0);
-  EXPECT_TRUE(list.Updating);
+  EXPECT_EQ(list.MaxKeyLength(), 0);
+  EXPECT_TRUE(list.Updating());
   list.EndUpdate();
-  EXPECT_EQ(list.MaxKeyLength, 6);
+  EXPECT_EQ(list.MaxKeyLength(), 6);
   EXPECT_EQ(list.Items(0).MatchKey, "ABCDEF");
 }
 

@@ -93,8 +93,8 @@ TEST_F(LayoutTest, WithoutWordWrapALeftAlignedParagraphIsOneLine) {
   s.SetWordWrap(false);
   Load(s, std::string(200, 'x') + " " + std::string(200, 'y'));
   EXPECT_EQ(Lines(), (std::vector<Span>{{0, 401}}));
-  EXPECT_EQ(s.Layout().LongestLineWidth, 401 * 7);
-  EXPECT_EQ(s.Layout().LongestLinePara, 0);
+  EXPECT_EQ(s.Layout().LongestLineWidth(), 401 * 7);
+  EXPECT_EQ(s.Layout().LongestLinePara(), 0);
 }
 
 TEST_F(LayoutTest, TabsStepFromTheLeftMarginToTheNextStop) {

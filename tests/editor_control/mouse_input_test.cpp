@@ -101,7 +101,7 @@ TEST_F(MouseInputTest, MovingWithTheButtonHeldSelectsAndADoubleClickSelectsAWord
 
 TEST_F(MouseInputTest, TheLeftMarginSelectsWholeLinesWithTheirBreak) {
   in.MouseMove(0, 2, Y(1));
-  EXPECT_TRUE(in.LineSelectMode);
+  EXPECT_TRUE(in.LineSelectMode());
   ASSERT_FALSE(host.Cursors.empty());
   EXPECT_EQ(host.Cursors.back(), TScrivCursor::crRightArrow);
   Click(2, Y(1));
@@ -109,11 +109,11 @@ TEST_F(MouseInputTest, TheLeftMarginSelectsWholeLinesWithTheirBreak) {
   Click(2, Y(2));
   EXPECT_EQ(s.SelText(), "mno") << "the last paragraph has no break";
   in.MouseMove(0, X(3), Y(1));
-  EXPECT_FALSE(in.LineSelectMode);
+  EXPECT_FALSE(in.LineSelectMode());
   EXPECT_EQ(host.Cursors.back(), TScrivCursor::crIBeam);
   s.SetOptions(s.GetOptions() | zkoNoLineSelection);
   in.MouseMove(0, 2, Y(1));
-  EXPECT_FALSE(in.LineSelectMode);
+  EXPECT_FALSE(in.LineSelectMode());
 }
 
 TEST_F(MouseInputTest, AltWithTheButtonMakesAColumnBlockThatFollowsTheMouse) {
@@ -149,10 +149,10 @@ TEST_F(MouseInputTest, DraggingTheSelectionMovesItAsOneUndoStepAndCtrlCopies) {
       s.Select(0, 2);
     const int32_t inside = c.drop_line == 0 ? X(1) : X(0);
     in.MouseDown(TMouseButton::mbLeft, ssLeft, inside, Y(c.drop_line == 0 ? 1 : 0));
-    EXPECT_TRUE(in.Dragging);
+    EXPECT_TRUE(in.Dragging());
     in.MouseMove(ssLeft | c.shift, X(c.drop_col), Y(c.drop_line));
     in.MouseUp(TMouseButton::mbLeft, c.shift, X(c.drop_col), Y(c.drop_line));
-    EXPECT_FALSE(in.Dragging);
+    EXPECT_FALSE(in.Dragging());
     EXPECT_EQ(s.Text(), c.text);
     EXPECT_EQ(s.SelText(), c.selected);
     s.Undo();
@@ -190,12 +190,12 @@ TEST_F(MouseInputTest, ADropInsideTheSelectionOrEscapeMovesNothing) {
   s.Select(0, 5);
   in.MouseDown(TMouseButton::mbLeft, ssLeft, X(1), Y(0));
   EXPECT_TRUE(in.KeyDown(vk::kEscape, 0));
-  EXPECT_FALSE(in.Dragging);
+  EXPECT_FALSE(in.Dragging());
   EXPECT_EQ(s.GetSelStart(), 1) << "the caret goes back to the press";
   s.SetOptions(s.GetOptions() | zkoNoDragnDrop);
   s.Select(0, 5);
   in.MouseDown(TMouseButton::mbLeft, ssLeft, X(1), Y(0));
-  EXPECT_FALSE(in.Dragging);
+  EXPECT_FALSE(in.Dragging());
 }
 
 TEST_F(MouseInputTest, BeyondTheEdgeTheViewScrollsFasterTheFurtherTheMouseIs) {

@@ -132,7 +132,7 @@ TEST_F(PrinterTest, PropertiesStartAtTheirDefaultsAndColumnsBelowOneAreOne) {
   EXPECT_FALSE(p.GetPlainText());
   EXPECT_EQ(p.StartingLineNumber, 1);
   EXPECT_EQ(p.StartingPageNumber, 1);
-  EXPECT_EQ(p.CurrentPage, -1);
+  EXPECT_EQ(p.CurrentPage(), -1);
   for (int n : {0, -3}) {
     p.SetColumns(n);
     EXPECT_EQ(p.GetColumns(), 1);
@@ -250,7 +250,7 @@ TEST_F(PrinterTest, LineAndParagraphNumbersEndAtTheColumnsEdge) {
 TEST_F(PrinterTest, APageRangePrintsThoseOnlyAndPagesBeyondTheEndStartNoSheet) {
   Load(memo, Lines(31 * 3));
   std::vector<int32_t> progress;
-  printer.OnProgress = [&](TScrivletPrinter& p) { progress.push_back(p.CurrentPage); };
+  printer.OnProgress = [&](TScrivletPrinter& p) { progress.push_back(p.CurrentPage()); };
   printer.PrintRange(target, 1, 1);
   ASSERT_EQ(target.Pages.size(), 1u);
   EXPECT_EQ(target.PageText(0).substr(0, 6), "line31");
@@ -265,13 +265,13 @@ TEST_F(PrinterTest, APageRangePrintsThoseOnlyAndPagesBeyondTheEndStartNoSheet) {
 TEST_F(PrinterTest, CancelDuringProgressStopsBeforeThatPageAndStillEndsTheDocument) {
   Load(memo, Lines(31 * 3));
   printer.OnProgress = [&](TScrivletPrinter& p) {
-    if (p.CurrentPage == 1) p.CancelPrint();
+    if (p.CurrentPage() == 1) p.CancelPrint();
   };
   printer.Print(target);
-  EXPECT_TRUE(printer.Aborted);
+  EXPECT_TRUE(printer.Aborted());
   EXPECT_EQ(target.Pages.size(), 1u);
   EXPECT_EQ(target.Ends, 1);
-  EXPECT_EQ(printer.CurrentPage, -1);
+  EXPECT_EQ(printer.CurrentPage(), -1);
 }
 
 TEST_F(PrinterTest, PrintingASelectionLeavesTheEditorsTextUntouchedAndKeepsItsNumbering) {

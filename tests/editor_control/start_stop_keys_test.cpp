@@ -23,7 +23,7 @@ TEST(StartStopKeysTest, TheTextFormGivesStartAndStopKeys) {
   EXPECT_EQ(e.Attributes.Backgnd, kNoColor);
   EXPECT_EQ(e.Attributes.Foregnd, 255);
   EXPECT_FALSE(e.EndsAtLineEnd());
-  EXPECT_EQ(list.MaxStopLength, 2);
+  EXPECT_EQ(list.MaxStopLength(), 2);
 }
 
 TEST(StartStopKeysTest, AnEmptyStopKeyEndingAtTheLineEndWaitsForTwoCharacters) {
@@ -35,8 +35,8 @@ TEST(StartStopKeysTest, AnEmptyStopKeyEndingAtTheLineEndWaitsForTwoCharacters) {
   EXPECT_EQ(list.Items(0).StopKey, "");
   EXPECT_EQ(list.Items(0).StopLength, 0);
   EXPECT_TRUE(list.Items(0).EndsAtLineEnd());
-  EXPECT_EQ(list.MaxStartLength, 1);
-  EXPECT_EQ(list.MaxStopLength, 2);
+  EXPECT_EQ(list.MaxStartLength(), 1);
+  EXPECT_EQ(list.MaxStopLength(), 2);
 }
 
 TEST(StartStopKeysTest, SaveWritesKeysFlagsAndData) {
@@ -72,7 +72,7 @@ TEST(StartStopKeysTest, PairsWithTheSameStartAndOptionsAreChained) {
   EXPECT_EQ(list.Items(0).FirstSameStart, -1);
   EXPECT_EQ(list.Items(1).FirstSameStart, 0) << "the prepared keys are equal";
   EXPECT_EQ(list.Items(2).FirstSameStart, -1) << "other options";
-  EXPECT_FALSE(list.Prepared);
+  EXPECT_FALSE(list.Prepared());
 }
 
 TEST(StartStopKeysTest, ChangingTheUpperCaseTypePreparesAgainOnlyCaseInsensitiveKeys) {
@@ -110,7 +110,7 @@ TEST(StartStopKeysTest, TheKeysStreamRoundTripKeepsData3AndFlags) {
   EXPECT_EQ(b.Data2, 12);
   EXPECT_EQ(b.Data3, 13);
   EXPECT_EQ(b.Flags, 5);
-  EXPECT_FALSE(back.Prepared);
+  EXPECT_FALSE(back.Prepared());
 }
 
 TEST(StartStopKeysTest, TheOlderKeysStreamCarriesTwoDataValuesBeforeTheBoolean) {
@@ -135,7 +135,7 @@ TEST(StartStopKeysTest, PreparingSetsTheSeparatorFlagsOfWholeWordPairsOnly) {
   std::bitset<256> seps;
   for (unsigned char c : std::string(" \t\r\n;")) seps.set(c);
   list.Prepare(seps);
-  EXPECT_TRUE(list.Prepared);
+  EXPECT_TRUE(list.Prepared());
   const StartStopInfo& a = list.Items(0);
   EXPECT_TRUE(a.StartNeedsSepBefore);
   EXPECT_TRUE(a.StartNeedsSepAfter);
@@ -147,7 +147,7 @@ TEST(StartStopKeysTest, PreparingSetsTheSeparatorFlagsOfWholeWordPairsOnly) {
   const StartStopInfo& c = list.Items(2);
   EXPECT_FALSE(c.StartNeedsSepBefore || c.StopNeedsSepBefore || c.StopNeedsSepAfter);
   list.AddStartStopKey("x", "y", 0, 0, 1, 0, 0, 0, false);
-  EXPECT_FALSE(list.Prepared) << "every change asks for preparing again";
+  EXPECT_FALSE(list.Prepared()) << "every change asks for preparing again";
 }
 
 TEST(StartStopKeysTest, ItemsOutsideTheListRaiseTheListIndexError) {

@@ -78,7 +78,7 @@ TEST_F(KeywordListsTest, StartUpLoadsTheAssemblyListAndTheBasicFile) {
   ASSERT_EQ(assembly.Count(), 70);
   EXPECT_EQ(assembly.Strings(0), "ADD");
   EXPECT_EQ(assembly.Strings(69), "XOR");
-  EXPECT_FALSE(assembly.AllMatchCase) << "mov is coloured like MOV";
+  EXPECT_FALSE(assembly.AllMatchCase()) << "mov is coloured like MOV";
   ASSERT_EQ(lists.GetList(2)->Count(), 3);
   EXPECT_EQ(lists.GetList(2)->Strings(2), "if");
   for (int index : {-1, 3, 10}) EXPECT_EQ(lists.GetList(index), nullptr) << index;

@@ -122,7 +122,7 @@ void PrintCommands::PrintEditor(scrivlet::gui::TScrivlet& editor) {
   bool started = false;
   printer_.OnProgress = [&](TScrivletPrinter& printer) {
     if (!status) return;
-    if (printer.CurrentPage < 0) {
+    if (printer.CurrentPage() < 0) {
       status->Finish();
       return;
     }

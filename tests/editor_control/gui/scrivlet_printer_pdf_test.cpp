@@ -71,7 +71,7 @@ TEST_F(PdfPrintTest, AFileThatCannotBeWrittenIsReportedAndTheRunStillEnds) {
   int progress = 0;
   printer.OnProgress = [&](TScrivletPrinter&) { ++progress; };
   EXPECT_THROW(printer.Print(target), EPrinterError);
-  EXPECT_EQ(printer.CurrentPage, -1);
+  EXPECT_EQ(printer.CurrentPage(), -1);
   EXPECT_EQ(progress, 1) << "the final progress after the failed start";
 }
 
