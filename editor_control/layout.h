@@ -4,7 +4,7 @@
 // lines, and drives the layout after edits. Every width comes from the control's
 // TTextMeasurer; all of it runs on the thread that owns the control.
 //
-// invariant: paragraphs 0 .. Table.LastScanned carry pfKeysScanned and each one's style
+// invariant: paragraphs 0 .. Table.LastScanned() carry pfKeysScanned and each one's style
 //            record is the section state that the one before it ends in, except where a
 //            start state went stale: such a paragraph has lost pfKeysScanned,
 //            pfKeywordsScanned and pfFormatted and lies in the layout backlog, whose slices
