@@ -227,7 +227,7 @@ void TScrivNavigator::DeleteRun() {
 }
 
 uint8_t TScrivNavigator::InlineStyle() {
-  if (!list_.StaticFormat) return 0;
+  if (!list_.StaticFormat()) return 0;
   const int32_t line = GetLineInPara();
   const TLineRecord rec = para::LineRecord(*para_, line);
   uint8_t style = rec.StartStyle;

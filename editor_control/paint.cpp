@@ -232,8 +232,8 @@ void TScrivPainter::SplitIntoPieces(const Line& l, const LineSelection& sel) {
     int32_t fore = HasColor(l.ParFore) ? l.ParFore : m.FontColor;
     int32_t back = keep_par_back && HasColor(l.ParBack) ? l.ParBack : -1;
     if (style & kStyleHighlight) {
-      back = m.HighlightBackgnd;
-      fore = m.HighlightColor;
+      back = m.GetHighlightBackgnd();
+      fore = m.GetHighlightColor();
     }
     const TStyleRun& run = walk.Run();
     if (run.RunFlags & kRunHasAttributes) {

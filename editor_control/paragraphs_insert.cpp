@@ -101,7 +101,7 @@ std::string TParagraphsList::Replacement::TextClosingToggles(std::string_view te
     if (const auto* runs = para::Runs(p))
       for (const TStyleRun& run : *runs)
         if (run.Offset >= a && (run.Offset < b || (i < P2 && run.Offset <= b))) RunsRemoved = true;
-    if (List.StaticFormat && keep_styles)
+    if (List.StaticFormat() && keep_styles)
       toggled = StyleThrough(toggled, TextOf(p).substr(a, b - a));
   }
   std::string full(text);
@@ -243,8 +243,8 @@ void TParagraphsList::Replacement::PlaceRecords(const std::vector<TParagraph>& b
     p = behind[static_cast<size_t>(j - 1)];
     p.StartOffset = prev.StartOffset + para::Length(prev) + 2;
     p.FirstLine = prev.FirstLine + List.VisibleLines(P1 + j - 1);
-    if (List.StaticFormat) style = StyleThrough(style, TextOf(prev));
-    para::SetInlineStartStyle(p, List.StaticFormat ? style : 0);
+    if (List.StaticFormat()) style = StyleThrough(style, TextOf(prev));
+    para::SetInlineStartStyle(p, List.StaticFormat() ? style : 0);
     para::ResetLines(p);
   }
 }

@@ -14,7 +14,7 @@ void TParagraphsList::Clear() {
   char_count_ = line_count_ = visible_line_count_ = 0;
   SetCount(0);
   SetCapacity(1);
-  TextBlocks.clear();
+  text_blocks_.clear();
   last_to_format_ = -1;
 }
 

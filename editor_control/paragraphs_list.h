@@ -47,8 +47,11 @@ class TParagraphsList : public TDynArray2<TParagraph, 1820> {
   TParagraphsList();
   ~TParagraphsList();
 
-  std::vector<TTextBlock> TextBlocks;
-  bool StaticFormat = false;
+  // Inline style characters in the text are styles, not characters.
+  bool StaticFormat() const { return static_format_; }
+  void SetStaticFormat(bool on) { static_format_ = on; }
+  // The buffers the loaded paragraphs point into.
+  const std::vector<TTextBlock>& TextBlocks() const { return text_blocks_; }
 
   // The counts the invariant ties to the paragraphs; only the table's own changes move them.
   int32_t CharCount() const { return char_count_; }
@@ -183,6 +186,8 @@ class TParagraphsList : public TDynArray2<TParagraph, 1820> {
   struct Replacement;                       // InsertText's steps
   void ResetAfterLoad();
 
+  std::vector<TTextBlock> text_blocks_;
+  bool static_format_ = false;
   int32_t char_count_ = 0;
   int32_t line_count_ = 0;
   int32_t visible_line_count_ = 0;

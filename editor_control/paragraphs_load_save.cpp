@@ -88,8 +88,8 @@ TScrivLineBreak TParagraphsList::LoadFromStream(std::istream& stream, char nul_r
 
   // The read fills the buffers, and nothing reads past what it filled: no zeroing first,
   // which on a large text costs a pass over every byte of it.
-  TextBlocks.push_back({std::make_unique_for_overwrite<char[]>(kReadChunk + 1), kReadChunk + 1});
-  char* buf = TextBlocks.back().Text.get();
+  text_blocks_.push_back({std::make_unique_for_overwrite<char[]>(kReadChunk + 1), kReadChunk + 1});
+  char* buf = text_blocks_.back().Text.get();
   int32_t fill = read_into(buf, kReadChunk);
   int32_t i = 0;
   int32_t par_start = 0;
@@ -103,7 +103,7 @@ TScrivLineBreak TParagraphsList::LoadFromStream(std::istream& stream, char nul_r
   // The characters the scan stops at; it passes over every other one in a loop of its own,
   // which is most of a text and so most of the load.
   std::array<bool, 256> stops{};
-  if (StaticFormat)
+  if (static_format_)
     for (int c = 1; c < 256; ++c)
       stops[static_cast<size_t>(c)] = IsStyleChar(static_cast<uint8_t>(c));
   stops[0] = stops['\r'] = stops['\n'] = true;
@@ -155,7 +155,7 @@ TScrivLineBreak TParagraphsList::LoadFromStream(std::istream& stream, char nul_r
         buf[i] = 0;
         par_start = i + 1;
         if ((Count() & 15) == 0) clock.Tick(*this);
-      } else if (StaticFormat && IsStyleChar(static_cast<uint8_t>(c))) {
+      } else if (static_format_ && IsStyleChar(static_cast<uint8_t>(c))) {
         style = ToggleStyle(style, static_cast<uint8_t>(c));
       }
     }
@@ -166,7 +166,7 @@ TScrivLineBreak TParagraphsList::LoadFromStream(std::istream& stream, char nul_r
     const int32_t new_size = unfinished + kReadChunk + 1;
     auto fresh = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(new_size));
     std::memcpy(fresh.get(), buf + par_start, static_cast<size_t>(unfinished));
-    TTextBlock& old = TextBlocks.back();
+    TTextBlock& old = text_blocks_.back();
     if (par_start > 0) {
       if (par_start < kTightCopyLimit) {
         auto tight = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(par_start) + 1);
@@ -180,12 +180,12 @@ TScrivLineBreak TParagraphsList::LoadFromStream(std::istream& stream, char nul_r
         old.Text = std::move(tight);
         old.Size = par_start + 1;
       }
-      TextBlocks.push_back({std::move(fresh), new_size});
+      text_blocks_.push_back({std::move(fresh), new_size});
     } else {
       old.Text = std::move(fresh);
       old.Size = new_size;
     }
-    buf = TextBlocks.back().Text.get();
+    buf = text_blocks_.back().Text.get();
     first_in_block = Count();
     i = unfinished;
     par_start = 0;
@@ -214,7 +214,7 @@ void TParagraphsList::SaveToStream(std::ostream& stream, bool strip_empty_runs,
   for (int32_t k = 0; k < Count(); ++k) {
     const TParagraph& p = Slot(k);
     std::string_view text(p.Text ? p.Text : "", static_cast<size_t>(para::Length(p)));
-    if (strip_empty_runs && StaticFormat) {
+    if (strip_empty_runs && static_format_) {
       copy.assign(text);
       for (;;) {
         const auto [a, b] = FindEmptyRun(copy);

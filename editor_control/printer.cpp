@@ -123,8 +123,8 @@ void TScrivletPrinter::BuildCopy(bool selection) {
   c.SetStaticFormat(src.GetStaticFormat());
   c.SetFontStyle(src.FontStyle());
   c.FontColor = src.FontColor;
-  c.HighlightColor = src.HighlightColor;
-  c.HighlightBackgnd = src.HighlightBackgnd;
+  c.SetHighlightColor(src.GetHighlightColor());
+  c.SetHighlightBackgnd(src.GetHighlightBackgnd());
   c.SpecUnderline = src.SpecUnderline;
   c.SetLeftMargin(0);
   c.SetRightMargin(0);

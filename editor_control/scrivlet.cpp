@@ -210,7 +210,7 @@ void TScrivlet::SaveToStream(std::ostream& stream) {
 }
 
 void TScrivlet::SetStaticFormat(bool on) {
-  Table.StaticFormat = on;
+  Table.SetStaticFormat(on);
   if (CharCount() == 0) return;
   std::stringstream text;
   Table.SaveToStream(text, false, ProgressInterval, nullptr, TScrivLineBreak::pbCRLF, false);

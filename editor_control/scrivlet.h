@@ -271,8 +271,8 @@ class TScrivlet {
   void SetColumnWrap(int32_t n);
   bool GetDisplayOnly() const { return display_only_; }
   void SetDisplayOnly(bool on);
-  int32_t HighlightBackgnd = kClWindow;
-  int32_t HighlightColor = 255;
+  int32_t GetHighlightBackgnd() const { return highlight_backgnd_; }
+  int32_t GetHighlightColor() const { return highlight_color_; }
   void SetHighlightBackgnd(int32_t c);
   void SetHighlightColor(int32_t c);
   bool GetJustified() const { return justified_; }
@@ -304,7 +304,7 @@ class TScrivlet {
   const TSeparators& SeparatorSet() const { return separators_; }
   uint8_t GetShowNonPrintChars() const { return show_non_print_chars_; }
   void SetShowNonPrintChars(uint8_t set);
-  bool GetStaticFormat() const { return Table.StaticFormat; }
+  bool GetStaticFormat() const { return Table.StaticFormat(); }
   // Style characters are read when a text is loaded: a text that is there is saved and
   // loaded again under the new setting (Modified stays).
   void SetStaticFormat(bool on);
@@ -599,6 +599,8 @@ class TScrivlet {
   bool overwrite_ = false;
   int32_t right_line_pos_ = 0;
   int32_t sel_back_color_ = kClHighlight;
+  int32_t highlight_backgnd_ = kClWindow;
+  int32_t highlight_color_ = 255;
   int32_t sel_text_color_ = kClHighlightText;
   TSeparators separators_;
   uint8_t show_non_print_chars_ = 0;

@@ -140,12 +140,12 @@ void TScrivlet::SetDisplayOnly(bool on) {
 }
 
 void TScrivlet::SetHighlightBackgnd(int32_t c) {
-  HighlightBackgnd = c;
+  highlight_backgnd_ = c;
   Invalidate();
 }
 
 void TScrivlet::SetHighlightColor(int32_t c) {
-  HighlightColor = c;
+  highlight_color_ = c;
   Invalidate();
 }
 

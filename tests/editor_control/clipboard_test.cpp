@@ -14,9 +14,9 @@ using testing::Load;
 
 class ClipboardTest : public ::testing::Test {
  protected:
-  TMemoryClipboard clipboard;
-  TScrivlet s{TScrivletServices{nullptr, nullptr, nullptr, &clipboard}};
-  void SetUp() override { s.SetWordWrap(false); }
+  TMemoryClipboard clipboard_;
+  TScrivlet s_{TScrivletServices{nullptr, nullptr, nullptr, &clipboard_}};
+  void SetUp() override { s_.SetWordWrap(false); }
 };
 
 TEST_F(ClipboardTest, ColumnTextTakesTheBlockColumnsOfEveryLine) {
@@ -33,84 +33,84 @@ TEST_F(ClipboardTest, ColumnTextTakesTheBlockColumnsOfEveryLine) {
       {"paragraphs clamp to the text", "ab\r\ncd", 0, 0, 1, 9, "a\r\nc\r\n"},
   };
   for (const Row& r : rows) {
-    Load(s, r.text);
-    s.SelectColumnBlock(r.col1, r.par1, r.col2, r.par2);
-    EXPECT_TRUE(s.BlockMode()) << r.name;
-    EXPECT_EQ(s.GetColumnText(), r.column_text) << r.name;
-    EXPECT_EQ(s.GetSelText(), r.column_text) << r.name;
+    Load(s_, r.text);
+    s_.SelectColumnBlock(r.col1, r.par1, r.col2, r.par2);
+    EXPECT_TRUE(s_.BlockMode()) << r.name;
+    EXPECT_EQ(s_.GetColumnText(), r.column_text) << r.name;
+    EXPECT_EQ(s_.GetSelText(), r.column_text) << r.name;
   }
 }
 
 TEST_F(ClipboardTest, SelectColumnBlockIsIgnoredWithWordWrapAndKeepsTheCaretsExtraColumns) {
-  Load(s, "abc\r\nd");
-  s.SelectColumnBlock(0, 0, 4, 1);
-  EXPECT_EQ(s.GetSelStart(), 6) << "the caret at (par 1, col 4), clamped to its line";
-  EXPECT_EQ(s.PendingSpaces(), "   ");
-  s.SetWordWrap(true);
-  s.SetSelStart(0);
-  s.SelectColumnBlock(0, 0, 2, 1);
-  EXPECT_FALSE(s.BlockMode());
-  EXPECT_EQ(s.GetSelStart(), 0);
+  Load(s_, "abc\r\nd");
+  s_.SelectColumnBlock(0, 0, 4, 1);
+  EXPECT_EQ(s_.GetSelStart(), 6) << "the caret at (par 1, col 4), clamped to its line";
+  EXPECT_EQ(s_.PendingSpaces(), "   ");
+  s_.SetWordWrap(true);
+  s_.SetSelStart(0);
+  s_.SelectColumnBlock(0, 0, 2, 1);
+  EXPECT_FALSE(s_.BlockMode());
+  EXPECT_EQ(s_.GetSelStart(), 0);
 }
 
 TEST_F(ClipboardTest, AColumnCutIsOneUndoStep) {
-  Load(s, "abcd\r\nefgh\r\nij");
-  s.SelectColumnBlock(1, 0, 3, 2);
-  s.CutToClipboard();
-  EXPECT_EQ(s.Text(), "ad\r\neh\r\ni");
-  EXPECT_EQ(clipboard.Text(), "bc\r\nfg\r\nj\r\n");
-  EXPECT_TRUE(clipboard.IsColumnBlock());
-  s.Undo();
-  EXPECT_EQ(s.Text(), "abcd\r\nefgh\r\nij");
-  s.SelfTest();
+  Load(s_, "abcd\r\nefgh\r\nij");
+  s_.SelectColumnBlock(1, 0, 3, 2);
+  s_.CutToClipboard();
+  EXPECT_EQ(s_.Text(), "ad\r\neh\r\ni");
+  EXPECT_EQ(clipboard_.Text(), "bc\r\nfg\r\nj\r\n");
+  EXPECT_TRUE(clipboard_.IsColumnBlock());
+  s_.Undo();
+  EXPECT_EQ(s_.Text(), "abcd\r\nefgh\r\nij");
+  s_.SelfTest();
 }
 
 TEST_F(ClipboardTest, AColumnPasteFillsShortLinesAndAppendsMissingOnesWithoutAnExtraLine) {
-  s.SetOptions(s.GetOptions() | zkoBlockSelection);
-  Load(s, "abcd\r\nx");
-  clipboard.Put("12\r\n34\r\n56\r\n", true);
-  s.SetSelStart(2);
-  s.PasteFromClipboard();
-  EXPECT_EQ(s.Text(), "ab12cd\r\nx 34\r\n  56") << "the final break ends the last line";
-  s.Undo();
-  EXPECT_EQ(s.Text(), "abcd\r\nx");
-  s.SelfTest();
+  s_.SetOptions(s_.GetOptions() | zkoBlockSelection);
+  Load(s_, "abcd\r\nx");
+  clipboard_.Put("12\r\n34\r\n56\r\n", true);
+  s_.SetSelStart(2);
+  s_.PasteFromClipboard();
+  EXPECT_EQ(s_.Text(), "ab12cd\r\nx 34\r\n  56") << "the final break ends the last line";
+  s_.Undo();
+  EXPECT_EQ(s_.Text(), "abcd\r\nx");
+  s_.SelfTest();
 }
 
 // Each paste is a command of its own; what one paste does (the block it replaces, then each
 // line) is one step.
 TEST_F(ClipboardTest, TwoColumnPastesAreTwoUndoStepsAndAPasteOverABlockIsOne) {
-  s.SetOptions(s.GetOptions() | zkoBlockSelection);
-  Load(s, "abcd\r\nefgh");
-  clipboard.Put("1\r\n2\r\n", true);
-  s.SetSelStart(1);
-  s.PasteFromClipboard();
-  s.SetSelStart(4);
-  s.PasteFromClipboard();
-  ASSERT_EQ(s.Text(), "a1bc1d\r\ne2fg2h");
-  s.Undo();
-  EXPECT_EQ(s.Text(), "a1bcd\r\ne2fgh") << "the second paste alone";
-  s.Undo();
-  EXPECT_EQ(s.Text(), "abcd\r\nefgh");
-  EXPECT_FALSE(s.CanUndo());
+  s_.SetOptions(s_.GetOptions() | zkoBlockSelection);
+  Load(s_, "abcd\r\nefgh");
+  clipboard_.Put("1\r\n2\r\n", true);
+  s_.SetSelStart(1);
+  s_.PasteFromClipboard();
+  s_.SetSelStart(4);
+  s_.PasteFromClipboard();
+  ASSERT_EQ(s_.Text(), "a1bc1d\r\ne2fg2h");
+  s_.Undo();
+  EXPECT_EQ(s_.Text(), "a1bcd\r\ne2fgh") << "the second paste alone";
+  s_.Undo();
+  EXPECT_EQ(s_.Text(), "abcd\r\nefgh");
+  EXPECT_FALSE(s_.CanUndo());
 
-  Load(s, "abcd\r\nefgh");
-  s.SelectColumnBlock(1, 0, 3, 1);
-  s.PasteFromClipboard();
-  ASSERT_EQ(s.Text(), "a1d\r\ne2h");
-  s.Undo();
-  EXPECT_EQ(s.Text(), "abcd\r\nefgh") << "the block and the lines put in its place at once";
-  EXPECT_FALSE(s.CanUndo());
-  s.SelfTest();
+  Load(s_, "abcd\r\nefgh");
+  s_.SelectColumnBlock(1, 0, 3, 1);
+  s_.PasteFromClipboard();
+  ASSERT_EQ(s_.Text(), "a1d\r\ne2h");
+  s_.Undo();
+  EXPECT_EQ(s_.Text(), "abcd\r\nefgh") << "the block and the lines put in its place at once";
+  EXPECT_FALSE(s_.CanUndo());
+  s_.SelfTest();
 }
 
 TEST_F(ClipboardTest, ABlockCopiedInOneControlPastesAsABlockInAnother) {
-  TScrivlet other{TScrivletServices{nullptr, nullptr, nullptr, &clipboard}};
+  TScrivlet other{TScrivletServices{nullptr, nullptr, nullptr, &clipboard_}};
   other.SetWordWrap(false);
   other.SetOptions(other.GetOptions() | zkoBlockSelection);
-  Load(s, "abc\r\ndef");
-  s.SelectColumnBlock(0, 0, 2, 1);
-  s.CopyToClipboard();
+  Load(s_, "abc\r\ndef");
+  s_.SelectColumnBlock(0, 0, 2, 1);
+  s_.CopyToClipboard();
   Load(other, "123\r\n456");
   other.SetSelStart(1);
   other.PasteFromClipboard();
@@ -123,33 +123,33 @@ TEST_F(ClipboardTest, ABlockCopiedInOneControlPastesAsABlockInAnother) {
 }
 
 TEST_F(ClipboardTest, PlainTextFromAnotherProgramIsANormalPasteWithItsBreaksMadeCrLf) {
-  s.SetOptions(s.GetOptions() | zkoBlockSelection);
-  Load(s, "ab");
-  clipboard.Put("one\ntwo\rthree\r\n", false);
-  s.SetSelStart(1);
-  s.PasteFromClipboard();
-  EXPECT_EQ(s.Text(), "aone\r\ntwo\r\nthree\r\nb");
-  EXPECT_EQ(s.GetSelStart(), 18);
+  s_.SetOptions(s_.GetOptions() | zkoBlockSelection);
+  Load(s_, "ab");
+  clipboard_.Put("one\ntwo\rthree\r\n", false);
+  s_.SetSelStart(1);
+  s_.PasteFromClipboard();
+  EXPECT_EQ(s_.Text(), "aone\r\ntwo\r\nthree\r\nb");
+  EXPECT_EQ(s_.GetSelStart(), 18);
 }
 
 TEST_F(ClipboardTest, CopyPutsCrLfAndThePlainOptionDropsStyleCharacters) {
-  s.SetStaticFormat(true);
-  Load(s,
+  s_.SetStaticFormat(true);
+  Load(s_,
        "a\x02"
        "b\x02\nc");
-  s.SelectAll();
-  s.CopyToClipboard();
-  EXPECT_EQ(clipboard.Text(),
+  s_.SelectAll();
+  s_.CopyToClipboard();
+  EXPECT_EQ(clipboard_.Text(),
             "a\x02"
             "b\x02\r\nc");
-  EXPECT_FALSE(clipboard.IsColumnBlock());
-  s.SetOptions(s.GetOptions() | zkoPlainClipboard);
-  s.CopyToClipboard();
-  EXPECT_EQ(clipboard.Text(), "ab\r\nc");
-  s.SetSelStart(0);
-  clipboard.Put("kept", false);
-  s.CopyToClipboard();
-  EXPECT_EQ(clipboard.Text(), "kept") << "nothing to copy without a selection";
+  EXPECT_FALSE(clipboard_.IsColumnBlock());
+  s_.SetOptions(s_.GetOptions() | zkoPlainClipboard);
+  s_.CopyToClipboard();
+  EXPECT_EQ(clipboard_.Text(), "ab\r\nc");
+  s_.SetSelStart(0);
+  clipboard_.Put("kept", false);
+  s_.CopyToClipboard();
+  EXPECT_EQ(clipboard_.Text(), "kept") << "nothing to copy without a selection";
 }
 
 TEST_F(ClipboardTest, PasteWithPersistentBlocksKeepsTheBlockMarkedAndTheCaretAtThePasteEnd) {
@@ -167,17 +167,17 @@ TEST_F(ClipboardTest, PasteWithPersistentBlocksKeepsTheBlockMarkedAndTheCaretAtT
        zkoNoOverwriteBlocks | zkoPersistentBlocks, "aXYbcd", 3, 5, 3},
   };
   for (const Row& r : rows) {
-    s.SetOptions(r.options);
-    Load(s, "abcd");
-    s.SetSelStart(1);
-    s.SetSelLength(2);  // "bc", caret in front of it
-    clipboard.Put("XY", false);
-    s.PasteFromClipboard();
-    EXPECT_EQ(s.Text(), r.text) << r.name;
-    EXPECT_EQ(s.SelLower(), r.lower) << r.name;
-    EXPECT_EQ(s.SelUpper(), r.upper) << r.name;
-    EXPECT_EQ(s.GetSelStart(), r.caret) << r.name;
-    s.SelfTest();
+    s_.SetOptions(r.options);
+    Load(s_, "abcd");
+    s_.SetSelStart(1);
+    s_.SetSelLength(2);  // "bc", caret in front of it
+    clipboard_.Put("XY", false);
+    s_.PasteFromClipboard();
+    EXPECT_EQ(s_.Text(), r.text) << r.name;
+    EXPECT_EQ(s_.SelLower(), r.lower) << r.name;
+    EXPECT_EQ(s_.SelUpper(), r.upper) << r.name;
+    EXPECT_EQ(s_.GetSelStart(), r.caret) << r.name;
+    s_.SelfTest();
   }
 }
 
@@ -187,19 +187,19 @@ TEST_F(ClipboardTest, AFailingEndOfAPastesUpdateReachesTheCaller) {
   struct FailingRefresh : TScrivletEngine {
     void RefreshChanged() override { throw std::runtime_error("refresh failed"); }
   };
-  TScrivletEngine* const layout = s.Engine;
+  TScrivletEngine* const layout = s_.Engine;
   for (const bool column : {false, true}) {
     SCOPED_TRACE(column ? "column block" : "text");
-    s.SetOptions(zkoNoOverwriteBlocks | zkoPersistentBlocks | zkoBlockSelection);
-    Load(s, "abcd\r\nefgh");
-    s.SetSelStart(1);
-    s.SetSelLength(2);
-    clipboard.Put("XY", column);
+    s_.SetOptions(zkoNoOverwriteBlocks | zkoPersistentBlocks | zkoBlockSelection);
+    Load(s_, "abcd\r\nefgh");
+    s_.SetSelStart(1);
+    s_.SetSelLength(2);
+    clipboard_.Put("XY", column);
     FailingRefresh engine;
-    s.Engine = &engine;
-    EXPECT_THROW(s.PasteFromClipboard(), std::runtime_error);
-    EXPECT_EQ(s.UpdateDepth(), 0);
-    s.Engine = layout;
+    s_.Engine = &engine;
+    EXPECT_THROW(s_.PasteFromClipboard(), std::runtime_error);
+    EXPECT_EQ(s_.UpdateDepth(), 0);
+    s_.Engine = layout;
   }
 }
 

@@ -217,7 +217,7 @@ TEST(DifferentialTest, UndoAndRedoReturnToTheSameTextsWithStaticFormatAndDiscard
 // the same text afresh: runs, section states and display lines of every paragraph.
 TEST(DifferentialTest, IncrementalHighlightingAndLayoutEqualAFreshOne) {
   testing::FixedWidthMeasurer measurer;
-  auto setUp = [&](TScrivlet& c) {
+  auto set_up = [&](TScrivlet& c) {
     testing::LayOutAtOnce(c, measurer, 8 + 7 * 12 + 8,
                           36);  // twelve characters a line, three showing
     c.Keywords.AddKeyword("MOVWF", kWholeWord, kStyleBold, 1, 0, kNoColor, 1);
@@ -239,7 +239,7 @@ TEST(DifferentialTest, IncrementalHighlightingAndLayoutEqualAFreshOne) {
   };
   auto compare = [&](TScrivlet& s, int step) {
     TScrivlet fresh;
-    setUp(fresh);
+    set_up(fresh);
     testing::Load(fresh, s.Text());
     ASSERT_EQ(s.Table.Count(), fresh.Table.Count()) << "step " << step;
     ASSERT_EQ(s.LineCount(), fresh.LineCount()) << "step " << step;
@@ -267,7 +267,7 @@ TEST(DifferentialTest, IncrementalHighlightingAndLayoutEqualAFreshOne) {
 
   std::mt19937 rng(5150);
   TScrivlet s;
-  setUp(s);
+  set_up(s);
   testing::Load(
       s, "MOV a, b ; note\r\n/* block\r\nMOVWF x */ MOV\r\n\"str ; x\" MOVWF AW\r\nlast MOV");
   static const std::string kPieces[] = {"MOV", "MOVWF", " ", "\"", ";",      "/*",

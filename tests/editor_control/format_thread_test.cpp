@@ -62,110 +62,110 @@ std::string ManyParagraphs(int n) {
 
 class FormatThreadTest : public ::testing::Test {
  protected:
-  FixedWidthMeasurer measurer{7, 12};
-  SteppingClock clock;
-  ManualScheduler scheduler;
-  std::unique_ptr<TScrivlet> s;
+  FixedWidthMeasurer measurer_{7, 12};
+  SteppingClock clock_;
+  ManualScheduler scheduler_;
+  std::unique_ptr<TScrivlet> s_;
   void SetUp() override {
-    s = std::make_unique<TScrivlet>(TScrivletServices{&clock, &scheduler, nullptr});
-    s->SetMeasurer(&measurer);
-    s->SetBounds(8 + 70 + 8, 60);  // "word word " and "word": two lines a paragraph
-    s->CreateHandle();
+    s_ = std::make_unique<TScrivlet>(TScrivletServices{&clock_, &scheduler_, nullptr});
+    s_->SetMeasurer(&measurer_);
+    s_->SetBounds(8 + 70 + 8, 60);  // "word word " and "word": two lines a paragraph
+    s_->CreateHandle();
   }
 };
 
 TEST_F(FormatThreadTest, ALongTextIsLaidOutInSlicesWithinTheBudget) {
-  Load(*s, ManyParagraphs(1000));
-  ASSERT_TRUE(scheduler.pending) << "the load asked for a slice";
-  EXPECT_EQ(s->LineCount(), 1000) << "nothing laid out yet";
+  Load(*s_, ManyParagraphs(1000));
+  ASSERT_TRUE(scheduler_.pending) << "the load asked for a slice";
+  EXPECT_EQ(s_->LineCount(), 1000) << "nothing laid out yet";
 
-  const int64_t before = clock.now;
-  ASSERT_TRUE(scheduler.RunOne());
-  const int64_t spent = clock.now - before;
-  const int32_t done = s->Table.FirstToFormat();
+  const int64_t before = clock_.now;
+  ASSERT_TRUE(scheduler_.RunOne());
+  const int64_t spent = clock_.now - before;
+  const int32_t done = s_->Table.FirstToFormat();
   EXPECT_GT(done, 0);
   EXPECT_LT(done, 1000) << "one slice does not do it all";
   // The budget is checked between paragraphs: a slice overruns it by one paragraph at most.
   EXPECT_LE(spent, kFormatSliceMs + 4);
-  EXPECT_EQ(s->LineCount(), 1000 + done) << "the line count grows as the slices go";
-  ASSERT_TRUE(scheduler.pending) << "work is left, so the next slice is asked for";
+  EXPECT_EQ(s_->LineCount(), 1000 + done) << "the line count grows as the slices go";
+  ASSERT_TRUE(scheduler_.pending) << "work is left, so the next slice is asked for";
 
-  scheduler.RunAll();
-  EXPECT_EQ(s->LineCount(), 2000);
-  EXPECT_EQ(s->Table.LastToFormat(), -1);
-  EXPECT_EQ(s->Table.FirstToFormat(), 1000);
-  s->SelfTest();
+  scheduler_.RunAll();
+  EXPECT_EQ(s_->LineCount(), 2000);
+  EXPECT_EQ(s_->Table.LastToFormat(), -1);
+  EXPECT_EQ(s_->Table.FirstToFormat(), 1000);
+  s_->SelfTest();
 }
 
 TEST_F(FormatThreadTest, ProgressFiresAtItsPaceAndOnceAtTheEnd) {
   std::vector<int64_t> fired;
-  s->ProgressInterval = 40;
-  s->OnProgress = [&](TParagraphsList&) { fired.push_back(clock.now); };
-  Load(*s, ManyParagraphs(1000));
+  s_->ProgressInterval = 40;
+  s_->OnProgress = [&](TParagraphsList&) { fired.push_back(clock_.now); };
+  Load(*s_, ManyParagraphs(1000));
   fired.clear();
-  scheduler.RunAll();
+  scheduler_.RunAll();
   ASSERT_GE(fired.size(), 2u);
   for (size_t k = 1; k + 1 < fired.size(); ++k) EXPECT_GT(fired[k] - fired[k - 1], 40) << k;
-  EXPECT_EQ(s->Table.LastToFormat(), -1) << "the last call comes when the backlog is done";
+  EXPECT_EQ(s_->Table.LastToFormat(), -1) << "the last call comes when the backlog is done";
 }
 
 TEST_F(FormatThreadTest, TheTextCanBeEditedBetweenSlicesAndEndsLaidOutAsAFreshOne) {
-  Load(*s, ManyParagraphs(400));
-  scheduler.RunOne();
-  s->SetSelStart(s->Table.Items(300).StartOffset);
-  s->InsertTextBuf("x\r\nmore words here ");
-  s->SetSelStart(3);
-  s->InsertTextBuf("yy yy yy yy yy");
-  scheduler.RunAll();
-  s->SelfTest();
+  Load(*s_, ManyParagraphs(400));
+  scheduler_.RunOne();
+  s_->SetSelStart(s_->Table.Items(300).StartOffset);
+  s_->InsertTextBuf("x\r\nmore words here ");
+  s_->SetSelStart(3);
+  s_->InsertTextBuf("yy yy yy yy yy");
+  scheduler_.RunAll();
+  s_->SelfTest();
   TScrivlet fresh;
-  testing::LayOutAtOnce(fresh, measurer, 8 + 70 + 8, 60);
-  Load(fresh, s->Text());
-  EXPECT_EQ(s->LineCount(), fresh.LineCount());
-  for (int32_t i = 0; i < s->ParagraphCount(); ++i)
-    ASSERT_EQ(s->Table.Items(i).FirstLine, fresh.Table.Items(i).FirstLine) << i;
+  testing::LayOutAtOnce(fresh, measurer_, 8 + 70 + 8, 60);
+  Load(fresh, s_->Text());
+  EXPECT_EQ(s_->LineCount(), fresh.LineCount());
+  for (int32_t i = 0; i < s_->ParagraphCount(); ++i)
+    ASSERT_EQ(s_->Table.Items(i).FirstLine, fresh.Table.Items(i).FirstLine) << i;
 }
 
 TEST_F(FormatThreadTest, NothingRunsWhileUpdatesAreLockedAndTheUpdateEndResumes) {
-  Load(*s, ManyParagraphs(200));
-  s->BeginUpdate();
-  EXPECT_FALSE(s->FormatStep());
-  scheduler.RunOne();
-  EXPECT_EQ(s->LineCount(), 200) << "a slice under an open update does nothing";
-  EXPECT_FALSE(scheduler.pending);
-  s->EndUpdate();
-  ASSERT_TRUE(scheduler.pending);
-  scheduler.RunAll();
-  EXPECT_EQ(s->LineCount(), 400);
+  Load(*s_, ManyParagraphs(200));
+  s_->BeginUpdate();
+  EXPECT_FALSE(s_->FormatStep());
+  scheduler_.RunOne();
+  EXPECT_EQ(s_->LineCount(), 200) << "a slice under an open update does nothing";
+  EXPECT_FALSE(scheduler_.pending);
+  s_->EndUpdate();
+  ASSERT_TRUE(scheduler_.pending);
+  scheduler_.RunAll();
+  EXPECT_EQ(s_->LineCount(), 400);
 }
 
 TEST_F(FormatThreadTest, AnEditAfterTheBacklogIsDoneLaysOutOnlyWhatChanged) {
-  Load(*s, ManyParagraphs(300));
-  scheduler.RunAll();
-  const int requests = scheduler.requests;
-  s->SetBounds(8 + 70 + 8, 24);  // (same width: nothing to lay out again)
-  s->SetSelStart(s->Table.Items(150).StartOffset);
-  s->InsertTextBuf("z");  // below the window: goes to the backlog
-  EXPECT_TRUE(scheduler.pending);
-  EXPECT_GT(scheduler.requests, requests);
-  EXPECT_EQ(s->Table.FirstToFormat(), 150);
-  EXPECT_EQ(s->Table.LastToFormat(), 150);
-  scheduler.RunAll();
-  EXPECT_EQ(s->Table.LastToFormat(), -1);
-  s->SelfTest();
+  Load(*s_, ManyParagraphs(300));
+  scheduler_.RunAll();
+  const int requests = scheduler_.requests;
+  s_->SetBounds(8 + 70 + 8, 24);  // (same width: nothing to lay out again)
+  s_->SetSelStart(s_->Table.Items(150).StartOffset);
+  s_->InsertTextBuf("z");  // below the window: goes to the backlog
+  EXPECT_TRUE(scheduler_.pending);
+  EXPECT_GT(scheduler_.requests, requests);
+  EXPECT_EQ(s_->Table.FirstToFormat(), 150);
+  EXPECT_EQ(s_->Table.LastToFormat(), 150);
+  scheduler_.RunAll();
+  EXPECT_EQ(s_->Table.LastToFormat(), -1);
+  s_->SelfTest();
 }
 
 TEST_F(FormatThreadTest, ImmediateModeIsFinalRightAfterLoadingAndOnNeedWaits) {
-  s->SetUpdateMode(TzkUpdateMode::umImmediate);
-  Load(*s, ManyParagraphs(50));
-  EXPECT_EQ(s->LineCount(), 100);
-  EXPECT_FALSE(scheduler.pending);
-  s->SetUpdateMode(TzkUpdateMode::umOnNeed);
-  Load(*s, ManyParagraphs(50));
-  EXPECT_EQ(s->LineCount(), 50);
-  EXPECT_FALSE(scheduler.pending);
-  EXPECT_EQ(s->GetLineText(41), "word") << "laid out up to the line asked for";
-  EXPECT_LT(s->LineCount(), 100);
+  s_->SetUpdateMode(TzkUpdateMode::umImmediate);
+  Load(*s_, ManyParagraphs(50));
+  EXPECT_EQ(s_->LineCount(), 100);
+  EXPECT_FALSE(scheduler_.pending);
+  s_->SetUpdateMode(TzkUpdateMode::umOnNeed);
+  Load(*s_, ManyParagraphs(50));
+  EXPECT_EQ(s_->LineCount(), 50);
+  EXPECT_FALSE(scheduler_.pending);
+  EXPECT_EQ(s_->GetLineText(41), "word") << "laid out up to the line asked for";
+  EXPECT_LT(s_->LineCount(), 100);
 }
 
 // Strings that run on over lines, ";" comments, MOV: what an unmatched quote turns around.
@@ -189,16 +189,16 @@ std::string Colours(TScrivlet& m) {
 TEST_F(FormatThreadTest, AQuoteThatTurnsTheRestOfTheTextAroundIsRescannedInSlicesAndEndsAsAtOnce) {
   std::string text;
   for (int i = 0; i < 300; ++i) text += "MOV \"a\" b ; c\r\n";
-  s->SetBounds(400, 60);
-  AddRunOnRules(*s);
-  Load(*s, text);
-  scheduler.RunAll();
+  s_->SetBounds(400, 60);
+  AddRunOnRules(*s_);
+  Load(*s_, text);
+  scheduler_.RunAll();
   TScrivlet ref;  // the same text and edits, laid out and highlighted at once
-  testing::LayOutAtOnce(ref, measurer, 400, 60);
+  testing::LayOutAtOnce(ref, measurer_, 400, 60);
   AddRunOnRules(ref);
   Load(ref, text);
-  ASSERT_EQ(Colours(*s), Colours(ref));
-  const int32_t last_para = s->ParagraphCount() - 2;
+  ASSERT_EQ(Colours(*s_), Colours(ref));
+  const int32_t last_para = s_->ParagraphCount() - 2;
   auto last_line = [&](TScrivlet& m) {
     return Colours(m).substr(Colours(m).rfind('|', Colours(m).size() - 2));
   };
@@ -215,39 +215,39 @@ TEST_F(FormatThreadTest, AQuoteThatTurnsTheRestOfTheTextAroundIsRescannedInSlice
   for (const Step& step : steps) {
     SCOPED_TRACE(std::to_string(step.at) + (step.insert ? " typed" : " deleted"));
     if (step.finish_first)
-      scheduler.RunAll();
+      scheduler_.RunAll();
     else
-      scheduler.RunOne();
-    for (TScrivlet* m : {s.get(), &ref}) {
+      scheduler_.RunOne();
+    for (TScrivlet* m : {s_.get(), &ref}) {
       m->Select(step.insert ? step.at : step.at + 1, step.at);
       m->InsertTextBuf(step.insert ? step.insert : "");
     }
     if (step.finish_first) {
       // The keystroke rescans what the window shows; the rest of the text waits for the slices.
-      EXPECT_TRUE(scheduler.pending);
-      EXPECT_EQ(Colours(*s).substr(0, 60), Colours(ref).substr(0, 60))
+      EXPECT_TRUE(scheduler_.pending);
+      EXPECT_EQ(Colours(*s_).substr(0, 60), Colours(ref).substr(0, 60))
           << "the window shows it right at once";
-      EXPECT_NE(last_line(*s), last_line(ref))
+      EXPECT_NE(last_line(*s_), last_line(ref))
           << "paragraph " << last_para << " was rescanned at once";
     }
   }
-  scheduler.RunAll();
-  EXPECT_EQ(Colours(*s), Colours(ref));
-  EXPECT_NO_THROW(s->SelfTest());
+  scheduler_.RunAll();
+  EXPECT_EQ(Colours(*s_), Colours(ref));
+  EXPECT_NO_THROW(s_->SelfTest());
   // The text as the steps left it, loaded afresh, has the same colours.
   TScrivlet fresh;
-  testing::LayOutAtOnce(fresh, measurer, 400, 60);
+  testing::LayOutAtOnce(fresh, measurer_, 400, 60);
   AddRunOnRules(fresh);
   Load(fresh, ref.Text());
   EXPECT_EQ(Colours(ref), Colours(fresh));
 }
 
 TEST_F(FormatThreadTest, DestroyingTheControlForgetsTheSliceItAskedFor) {
-  Load(*s, ManyParagraphs(500));
-  ASSERT_TRUE(scheduler.pending);
-  s.reset();
-  EXPECT_FALSE(scheduler.pending) << "no slice can reach the freed control";
-  EXPECT_GE(scheduler.cancels, 1);
+  Load(*s_, ManyParagraphs(500));
+  ASSERT_TRUE(scheduler_.pending);
+  s_.reset();
+  EXPECT_FALSE(scheduler_.pending) << "no slice can reach the freed control";
+  EXPECT_GE(scheduler_.cancels, 1);
 }
 
 }  // namespace

@@ -36,23 +36,23 @@ std::string Colours(TScrivlet& s) {
 
 class HighlightingTest : public ::testing::Test {
  protected:
-  FixedWidthMeasurer measurer{7, 12};
-  TScrivlet s;
-  void SetUp() override { testing::LayOutAtOnce(s, measurer, 400, 400); }
+  FixedWidthMeasurer measurer_{7, 12};
+  TScrivlet s_;
+  void SetUp() override { testing::LayOutAtOnce(s_, measurer_, 400, 400); }
   void Keyword(const std::string& k, uint8_t options, int32_t colour, int32_t context = 1) {
-    s.Keywords.AddKeyword(k, options, kStyleBold, context, 0, kNoColor, colour);
+    s_.Keywords.AddKeyword(k, options, kStyleBold, context, 0, kNoColor, colour);
   }
   void AssemblerKeys() {
     Keyword("MOVWF", kWholeWord, kMovwf);
     Keyword("MOV", kWholeWord, kMov);
-    s.StartStopKeys.AddStartStopKey("\"", "\"", 0, 0, 3, 0, kNoColor, kString, true);
-    s.StartStopKeys.AddStartStopKey(";", "", 0, 0, 2, 0, kNoColor, kComment, true);
-    s.StartStopKeys.AddStartStopKey("/*", "*/", 0, 0, 4, 0, kNoColor, kBlock, false);
+    s_.StartStopKeys.AddStartStopKey("\"", "\"", 0, 0, 3, 0, kNoColor, kString, true);
+    s_.StartStopKeys.AddStartStopKey(";", "", 0, 0, 2, 0, kNoColor, kComment, true);
+    s_.StartStopKeys.AddStartStopKey("/*", "*/", 0, 0, 4, 0, kNoColor, kBlock, false);
   }
   void Edit(int32_t from, int32_t to, const std::string& text) {
-    s.Select(to, from);
-    s.UndoBreak = true;
-    s.InsertTextBuf(text);
+    s_.Select(to, from);
+    s_.UndoBreak = true;
+    s_.InsertTextBuf(text);
   }
 };
 
@@ -76,19 +76,19 @@ TEST_F(HighlightingTest, KeywordsMatchByTheirOptionsAndTheFirstOfTheListWins) {
       {"overlap: first keyword wins, the second is not found in it", "AB", "BC", 0, "ABC", "MM."},
   };
   for (const Row& r : rows) {
-    s.Keywords.Clear();
+    s_.Keywords.Clear();
     Keyword(r.first, r.options, kMov);     // M: the first of the list
     Keyword(r.second, r.options, kMovwf);  // W: the second
-    Load(s, r.text);
-    s.ReapplyHighlighting();
-    EXPECT_EQ(Colours(s), r.colours) << r.name;
+    Load(s_, r.text);
+    s_.ReapplyHighlighting();
+    EXPECT_EQ(Colours(s_), r.colours) << r.name;
   }
 }
 
 TEST_F(HighlightingTest, AKeywordWithContextZeroIsNotApplied) {
   Keyword("MOV", kWholeWord, kMov, 0);
-  Load(s, "MOV x");
-  EXPECT_EQ(Colours(s), ".....");
+  Load(s_, "MOV x");
+  EXPECT_EQ(Colours(s_), ".....");
 }
 
 TEST_F(HighlightingTest, SectionsHoldTheirTextAndEndWhereTheySay) {
@@ -106,69 +106,69 @@ TEST_F(HighlightingTest, SectionsHoldTheirTextAndEndWhereTheySay) {
       {"a keyword inside a comment is not highlighted", "; MOVWF", "ccccccc"},
   };
   for (const Row& r : rows) {
-    Load(s, r.text);
-    EXPECT_EQ(Colours(s), r.colours) << r.name;
-    s.SelfTest();
+    Load(s_, r.text);
+    EXPECT_EQ(Colours(s_), r.colours) << r.name;
+    s_.SelfTest();
   }
 }
 
 TEST_F(HighlightingTest, EditsRescanUntilTheSectionStateAgreesAgain) {
   AssemblerKeys();
-  Load(s, "a /* b\r\nMOV\r\nc */ MOV\r\nMOV\r\nMOV");
-  ASSERT_EQ(Colours(s), "..bbbb|bbb|bbbb.MMM|MMM|MMM");
+  Load(s_, "a /* b\r\nMOV\r\nc */ MOV\r\nMOV\r\nMOV");
+  ASSERT_EQ(Colours(s_), "..bbbb|bbb|bbbb.MMM|MMM|MMM");
   Edit(15, 17, "");  // the stop key goes: the block reaches the end of the text
-  EXPECT_EQ(Colours(s), "..bbbb|bbb|bbbbbb|bbb|bbb");
+  EXPECT_EQ(Colours(s_), "..bbbb|bbb|bbbbbb|bbb|bbb");
   Edit(15, 15, "*/");  // closed again by a later edit
-  EXPECT_EQ(Colours(s), "..bbbb|bbb|bbbb.MMM|MMM|MMM");
+  EXPECT_EQ(Colours(s_), "..bbbb|bbb|bbbb.MMM|MMM|MMM");
   Edit(3, 4, "");  // "a / b": no block at all
-  EXPECT_EQ(Colours(s), ".....|MMM|.....MMM|MMM|MMM");
-  s.SelfTest();
+  EXPECT_EQ(Colours(s_), ".....|MMM|.....MMM|MMM|MMM");
+  s_.SelfTest();
 }
 
 TEST_F(HighlightingTest, AKeywordBrokenByAnEditLosesItsColourAndUndoBringsItBack) {
   AssemblerKeys();
-  Load(s, "MOV x, MOVWF");
-  ASSERT_EQ(Colours(s), "MMM....WWWWW");
+  Load(s_, "MOV x, MOVWF");
+  ASSERT_EQ(Colours(s_), "MMM....WWWWW");
   Edit(1, 1, "Q");
-  EXPECT_EQ(Colours(s), "........WWWWW");
+  EXPECT_EQ(Colours(s_), "........WWWWW");
   Edit(11, 12, "");  // MOVWF becomes MOVF
-  EXPECT_EQ(Colours(s), "............");
-  s.Undo();
-  EXPECT_EQ(Colours(s), "........WWWWW");
-  s.Undo();
-  EXPECT_EQ(Colours(s), "MMM....WWWWW");
-  s.Redo();
-  EXPECT_EQ(Colours(s), "........WWWWW");
+  EXPECT_EQ(Colours(s_), "............");
+  s_.Undo();
+  EXPECT_EQ(Colours(s_), "........WWWWW");
+  s_.Undo();
+  EXPECT_EQ(Colours(s_), "MMM....WWWWW");
+  s_.Redo();
+  EXPECT_EQ(Colours(s_), "........WWWWW");
 }
 
 TEST_F(HighlightingTest, TypingAnUnmatchedQuoteColoursToTheLineEndOnly) {
   AssemblerKeys();
-  Load(s, "MOV a\r\nMOV b");
+  Load(s_, "MOV a\r\nMOV b");
   Edit(0, 0, "\"");
-  EXPECT_EQ(Colours(s), "ssssss|MMM..");
+  EXPECT_EQ(Colours(s_), "ssssss|MMM..");
   Edit(3, 3, "\"");
-  EXPECT_EQ(Colours(s), "ssss...|MMM..");
+  EXPECT_EQ(Colours(s_), "ssss...|MMM..");
 }
 
 TEST_F(HighlightingTest, ReapplyHighlightingTakesChangedListsAndSwitchesIntoAccount) {
   AssemblerKeys();
-  Load(s, "MOV ; x");
-  s.SetApplyStartStopKeys(false);
-  EXPECT_EQ(Colours(s), "MMM.ccc") << "formatted paragraphs keep their colours";
-  s.ReapplyHighlighting();
-  EXPECT_EQ(Colours(s), "MMM....");
-  s.SetApplyKeyWords(false);
-  s.ReapplyHighlighting();
-  EXPECT_EQ(Colours(s), ".......");
+  Load(s_, "MOV ; x");
+  s_.SetApplyStartStopKeys(false);
+  EXPECT_EQ(Colours(s_), "MMM.ccc") << "formatted paragraphs keep their colours";
+  s_.ReapplyHighlighting();
+  EXPECT_EQ(Colours(s_), "MMM....");
+  s_.SetApplyKeyWords(false);
+  s_.ReapplyHighlighting();
+  EXPECT_EQ(Colours(s_), ".......");
 }
 
 TEST_F(HighlightingTest, AStyleAppliedByAProgramStaysThroughARescan) {
   AssemblerKeys();
-  Load(s, "abc def MOV");
-  s.ApplyStyleRange(4, 7, kStyleBold, true, 9, 0, kNoColor, kString, false);
-  EXPECT_EQ(Colours(s), "....sss.MMM");
+  Load(s_, "abc def MOV");
+  s_.ApplyStyleRange(4, 7, kStyleBold, true, 9, 0, kNoColor, kString, false);
+  EXPECT_EQ(Colours(s_), "....sss.MMM");
   Edit(0, 0, "x");
-  EXPECT_EQ(Colours(s), ".....sss.MMM");
+  EXPECT_EQ(Colours(s_), ".....sss.MMM");
 }
 
 }  // namespace

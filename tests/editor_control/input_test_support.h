@@ -39,20 +39,20 @@ inline constexpr const char* kThreeLines = "abc def\r\nghi jkl\r\nmno";
 
 class InputFixture : public ::testing::Test {
  protected:
-  FixedWidthMeasurer measurer{7, 12};
-  TMemoryClipboard clipboard;
-  TScrivlet s{[this] {
+  FixedWidthMeasurer measurer_{7, 12};
+  TMemoryClipboard clipboard_;
+  TScrivlet s_{[this] {
     TScrivletServices services;
-    services.Clipboard = &clipboard;
+    services.Clipboard = &clipboard_;
     return services;
   }()};
-  RecordingHost host;
-  TScrivInput in{s, host};
+  RecordingHost host_;
+  TScrivInput in_{s_, host_};
   void SetUp() override {
-    LayOutAtOnce(s, measurer, 400, 120);
-    s.SetWordWrap(false);
-    s.CreateHandle();
-    s.ScrollTime = 0;
+    LayOutAtOnce(s_, measurer_, 400, 120);
+    s_.SetWordWrap(false);
+    s_.CreateHandle();
+    s_.ScrollTime = 0;
   }
 };
 

@@ -25,8 +25,8 @@ class KeyInputTest : public testing::InputFixture {
  protected:
   // A key as the widget delivers it: KeyDown, then its character when it has one.
   void Press(uint16_t key, uint8_t shift = 0, int ch = -1) {
-    in.KeyDown(key, shift);
-    if (ch >= 0) in.KeyPress(static_cast<uint8_t>(ch));
+    in_.KeyDown(key, shift);
+    if (ch >= 0) in_.KeyPress(static_cast<uint8_t>(ch));
   }
   void Type(const std::string& text) {
     for (char c : text)
@@ -73,70 +73,70 @@ TEST_F(KeyInputTest, MovesWithAndWithoutShiftAndCtrl) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Load(s, kThreeLines);
-    s.SetSelStart(c.caret);
+    Load(s_, kThreeLines);
+    s_.SetSelStart(c.caret);
     Press(c.key, c.shift);
-    EXPECT_EQ(s.GetSelStart(), c.new_caret);
-    const int32_t anchor = s.SelAnchor();
+    EXPECT_EQ(s_.GetSelStart(), c.new_caret);
+    const int32_t anchor = s_.SelAnchor();
     EXPECT_EQ(anchor, c.anchor);
-    EXPECT_EQ(s.Text(), kThreeLines);
+    EXPECT_EQ(s_.Text(), kThreeLines);
   }
 }
 
 TEST_F(KeyInputTest, WithWordWrapEndStaysOnItsDisplayLineAndHomeGoesBackToItsStart) {
-  s.SetBounds(8 + 70 + 8, 120);  // ten characters a line
-  s.SetWordWrap(true);
-  Load(s, "aaaa bbbb cccc\r\nx");  // lines "aaaa bbbb " and "cccc" in the first paragraph
-  s.SetSelStart(2);
+  s_.SetBounds(8 + 70 + 8, 120);  // ten characters a line
+  s_.SetWordWrap(true);
+  Load(s_, "aaaa bbbb cccc\r\nx");  // lines "aaaa bbbb " and "cccc" in the first paragraph
+  s_.SetSelStart(2);
   Press(vk::kEnd);
-  EXPECT_EQ(s.GetSelStart(), 10);
-  EXPECT_EQ(s.GetSelLine(), 0) << "the end of a wrapped line is a position of that line";
-  EXPECT_EQ(CaretRect(s).Top, 0);
-  EXPECT_EQ(CaretRect(s).Left, 8 + 10 * 7);
+  EXPECT_EQ(s_.GetSelStart(), 10);
+  EXPECT_EQ(s_.GetSelLine(), 0) << "the end of a wrapped line is a position of that line";
+  EXPECT_EQ(CaretRect(s_).Top, 0);
+  EXPECT_EQ(CaretRect(s_).Left, 8 + 10 * 7);
   Press(vk::kHome);
-  EXPECT_EQ(s.GetSelStart(), 0);
+  EXPECT_EQ(s_.GetSelStart(), 0);
 
   Press(vk::kEnd, ssShift);
-  EXPECT_EQ(s.SelLower(), 0);
-  EXPECT_EQ(s.SelUpper(), 10);
-  EXPECT_EQ(s.GetSelLine(), 0);
+  EXPECT_EQ(s_.SelLower(), 0);
+  EXPECT_EQ(s_.SelUpper(), 10);
+  EXPECT_EQ(s_.GetSelLine(), 0);
   Press(vk::kHome, ssShift);
-  EXPECT_EQ(s.SelUpper(), 0);
+  EXPECT_EQ(s_.SelUpper(), 0);
 
   // The second line's End is its paragraph's end; its Home its own start.
-  s.SetSelStart(12);
+  s_.SetSelStart(12);
   Press(vk::kEnd);
-  EXPECT_EQ(s.GetSelStart(), 14);
+  EXPECT_EQ(s_.GetSelStart(), 14);
   Press(vk::kHome);
-  EXPECT_EQ(s.GetSelStart(), 10);
-  EXPECT_EQ(s.GetSelLine(), 1);
+  EXPECT_EQ(s_.GetSelStart(), 10);
+  EXPECT_EQ(s_.GetSelLine(), 1);
 }
 
 TEST_F(KeyInputTest, AMoveWithoutShiftDropsTheSelectionAndUpOnTheFirstLineGoesOnToTheForm) {
-  Load(s, kThreeLines);
-  s.Select(1, 5);
-  EXPECT_TRUE(in.KeyDown(vk::kRight, 0));
-  EXPECT_EQ(s.SelLower(), s.SelUpper());
-  EXPECT_EQ(s.GetSelStart(), 6);
-  s.SetSelStart(2);
-  EXPECT_FALSE(in.KeyDown(vk::kUp, 0));
-  EXPECT_EQ(s.GetSelStart(), 2);
-  EXPECT_FALSE(in.KeyDown('Q', 0)) << "letters are characters, not keys";
+  Load(s_, kThreeLines);
+  s_.Select(1, 5);
+  EXPECT_TRUE(in_.KeyDown(vk::kRight, 0));
+  EXPECT_EQ(s_.SelLower(), s_.SelUpper());
+  EXPECT_EQ(s_.GetSelStart(), 6);
+  s_.SetSelStart(2);
+  EXPECT_FALSE(in_.KeyDown(vk::kUp, 0));
+  EXPECT_EQ(s_.GetSelStart(), 2);
+  EXPECT_FALSE(in_.KeyDown('Q', 0)) << "letters are characters, not keys";
 }
 
 TEST_F(KeyInputTest, VerticalMovesKeepTheColumnOverAShortLine) {
-  Load(s, "abcdef\r\nab\r\nabcdef");
-  s.SetSelStart(5);
+  Load(s_, "abcdef\r\nab\r\nabcdef");
+  s_.SetSelStart(5);
   Press(vk::kDown);
-  EXPECT_EQ(s.GetSelStart(), 10) << "the short line's end";
+  EXPECT_EQ(s_.GetSelStart(), 10) << "the short line's end";
   Press(vk::kDown);
-  EXPECT_EQ(s.GetSelStart(), 12 + 5) << "back in the column the moves started in";
-  s.SetOptions(s.GetOptions() | zkoKeepColumnPos);
-  s.SetSelStart(5);
+  EXPECT_EQ(s_.GetSelStart(), 12 + 5) << "back in the column the moves started in";
+  s_.SetOptions(s_.GetOptions() | zkoKeepColumnPos);
+  s_.SetSelStart(5);
   Press(vk::kDown);
-  EXPECT_EQ(s.PendingSpaces(), "   ") << "the missing width as padding";
+  EXPECT_EQ(s_.PendingSpaces(), "   ") << "the missing width as padding";
   Press(vk::kLeft);
-  EXPECT_EQ(s.PendingSpaces(), "  ");
+  EXPECT_EQ(s_.PendingSpaces(), "  ");
 }
 
 TEST_F(KeyInputTest, EditingKeysChangeTheTextAsTheirTableSays) {
@@ -169,46 +169,46 @@ TEST_F(KeyInputTest, EditingKeysChangeTheTextAsTheirTableSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Load(s, kThreeLines);
-    s.Select(c.anchor, c.caret);
+    Load(s_, kThreeLines);
+    s_.Select(c.anchor, c.caret);
     Press(c.key, c.shift, c.ch);
-    EXPECT_EQ(s.Text(), c.text);
-    EXPECT_EQ(s.GetSelStart(), c.new_caret);
+    EXPECT_EQ(s_.Text(), c.text);
+    EXPECT_EQ(s_.GetSelStart(), c.new_caret);
   }
 }
 
 TEST_F(KeyInputTest, InsertTogglesOverwriteCopiesAndPastes) {
-  Load(s, kThreeLines);
-  s.SetSelStart(1);
+  Load(s_, kThreeLines);
+  s_.SetSelStart(1);
   Press(vk::kInsert);
-  EXPECT_TRUE(s.GetOverwrite());
+  EXPECT_TRUE(s_.GetOverwrite());
   Type("xy");
-  EXPECT_EQ(s.GetParagraphText(0), "axy def");
-  s.SetSelStart(7);
+  EXPECT_EQ(s_.GetParagraphText(0), "axy def");
+  s_.SetSelStart(7);
   Type("z");
-  EXPECT_EQ(s.GetParagraphText(0), "axy defz") << "at a paragraph end a character is added";
+  EXPECT_EQ(s_.GetParagraphText(0), "axy defz") << "at a paragraph end a character is added";
   Press(vk::kReturn, 0, 13);
-  EXPECT_EQ(s.GetSelStart(), 10) << "Return in overwrite goes to the next line";
-  EXPECT_EQ(s.ParagraphCount(), 3);
+  EXPECT_EQ(s_.GetSelStart(), 10) << "Return in overwrite goes to the next line";
+  EXPECT_EQ(s_.ParagraphCount(), 3);
   Press(vk::kInsert);
-  EXPECT_FALSE(s.GetOverwrite());
-  s.Select(0, 3);
+  EXPECT_FALSE(s_.GetOverwrite());
+  s_.Select(0, 3);
   Press(vk::kInsert, ssCtrl);
-  EXPECT_EQ(clipboard.Text(), "axy");
-  s.SetSelStart(s.CharCount());
+  EXPECT_EQ(clipboard_.Text(), "axy");
+  s_.SetSelStart(s_.CharCount());
   Press(vk::kInsert, ssShift);
-  EXPECT_EQ(s.GetParagraphText(2), "mnoaxy");
-  s.Select(0, 4);
+  EXPECT_EQ(s_.GetParagraphText(2), "mnoaxy");
+  s_.Select(0, 4);
   Press(vk::kDelete, ssShift);
-  EXPECT_EQ(clipboard.Text(), "axy ");
-  EXPECT_EQ(s.GetParagraphText(0), "defz");
-  s.SetOptions(s.GetOptions() & ~zkoInsertKeyActive);
+  EXPECT_EQ(clipboard_.Text(), "axy ");
+  EXPECT_EQ(s_.GetParagraphText(0), "defz");
+  s_.SetOptions(s_.GetOptions() & ~zkoInsertKeyActive);
   Press(vk::kInsert);
-  EXPECT_FALSE(s.GetOverwrite());
+  EXPECT_FALSE(s_.GetOverwrite());
 }
 
 TEST_F(KeyInputTest, HotKeysWorkWithCtrlAndNotWhenReadOnly) {
-  s.SetStaticFormat(true);
+  s_.SetStaticFormat(true);
   struct Case {
     const char* name;
     uint16_t key;
@@ -246,55 +246,55 @@ TEST_F(KeyInputTest, HotKeysWorkWithCtrlAndNotWhenReadOnly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    s.ReadOnly = false;
-    Load(s, "abc");
-    s.Select(0, 2);
-    s.ReadOnly = c.read_only;
-    EXPECT_EQ(in.KeyDown(c.key, c.shift), c.handled);
+    s_.ReadOnly = false;
+    Load(s_, "abc");
+    s_.Select(0, 2);
+    s_.ReadOnly = c.read_only;
+    EXPECT_EQ(in_.KeyDown(c.key, c.shift), c.handled);
     // The hot key's own character follows and is swallowed.
     if (c.handled) {
-      EXPECT_TRUE(in.KeyPress(static_cast<uint8_t>(c.key - 'A' + 1)));
+      EXPECT_TRUE(in_.KeyPress(static_cast<uint8_t>(c.key - 'A' + 1)));
     }
-    EXPECT_EQ(s.Text(), c.text);
+    EXPECT_EQ(s_.Text(), c.text);
   }
 }
 
 TEST_F(KeyInputTest, CtrlZUndoesCtrlShiftZRedoesAndNothingToUndoChangesNothing) {
-  Load(s, "abc");
+  Load(s_, "abc");
   Press('Z', ssCtrl);
-  EXPECT_EQ(s.Text(), "abc");
-  s.SetSelStart(3);
+  EXPECT_EQ(s_.Text(), "abc");
+  s_.SetSelStart(3);
   Type("de");
-  EXPECT_EQ(s.Text(), "abcde");
+  EXPECT_EQ(s_.Text(), "abcde");
   Press('Z', ssCtrl);
-  EXPECT_EQ(s.Text(), "abc");
+  EXPECT_EQ(s_.Text(), "abc");
   Press('Z', ssCtrl | ssShift);
-  EXPECT_EQ(s.Text(), "abcde");
+  EXPECT_EQ(s_.Text(), "abcde");
 }
 
 TEST_F(KeyInputTest, ReadOnlyTakesNoEditButMovesAndCopies) {
-  Load(s, kThreeLines);
-  s.ReadOnly = true;
-  s.Select(0, 3);
+  Load(s_, kThreeLines);
+  s_.ReadOnly = true;
+  s_.Select(0, 3);
   Type("x");
   Press(vk::kBack, 0, 8);
   Press(vk::kDelete);
   Press('V', ssCtrl, 22);
-  EXPECT_EQ(s.Text(), kThreeLines);
+  EXPECT_EQ(s_.Text(), kThreeLines);
   Press('C', ssCtrl, 3);
-  EXPECT_EQ(clipboard.Text(), "abc");
+  EXPECT_EQ(clipboard_.Text(), "abc");
   Press(vk::kRight);
-  EXPECT_EQ(s.GetSelStart(), 4);
+  EXPECT_EQ(s_.GetSelStart(), 4);
 }
 
 TEST_F(KeyInputTest, DisplayOnlyKeysScrollTheViewAndTheCaretStays) {
   std::string text;
   for (int i = 0; i < 60; ++i) text += std::string(100, 'x') + "\r\n";
-  Load(s, text);
-  s.SetDisplayOnly(true);
-  s.SetSelStart(5);
+  Load(s_, text);
+  s_.SetDisplayOnly(true);
+  s_.SetSelStart(5);
   const int32_t lh = 12, visible = 120 / 12 + 1;
-  const int32_t max_v = s.MaxVertScroll();
+  const int32_t max_v = s_.MaxVertScroll();
   struct Case {
     uint16_t key;
     uint8_t shift;
@@ -309,91 +309,91 @@ TEST_F(KeyInputTest, DisplayOnlyKeysScrollTheViewAndTheCaretStays) {
       {vk::kHome, 0, 0, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_TRUE(in.KeyDown(c.key, c.shift));
-    EXPECT_EQ(s.VertScroll(), c.v) << c.key;
-    EXPECT_EQ(s.HorzScroll(), c.h) << c.key;
-    EXPECT_EQ(s.GetSelStart(), 5);
+    EXPECT_TRUE(in_.KeyDown(c.key, c.shift));
+    EXPECT_EQ(s_.VertScroll(), c.v) << c.key;
+    EXPECT_EQ(s_.HorzScroll(), c.h) << c.key;
+    EXPECT_EQ(s_.GetSelStart(), 5);
   }
-  EXPECT_FALSE(in.KeyPress('x'));
-  EXPECT_EQ(s.GetParagraphText(0), std::string(100, 'x'));
+  EXPECT_FALSE(in_.KeyPress('x'));
+  EXPECT_EQ(s_.GetParagraphText(0), std::string(100, 'x'));
 }
 
 TEST_F(KeyInputTest, ShiftAltArrowsMakeAColumnBlockAndTheChordsCharacterIsNotTyped) {
-  s.SetOptions(s.GetOptions() | zkoBlockSelection);
-  Load(s, "abcdef\r\nabcdef\r\nabcdef");
-  s.SetSelStart(1);
+  s_.SetOptions(s_.GetOptions() | zkoBlockSelection);
+  Load(s_, "abcdef\r\nabcdef\r\nabcdef");
+  s_.SetSelStart(1);
   Press(vk::kRight, ssShift | ssAlt);
   Press(vk::kRight, ssShift | ssAlt);
   Press(vk::kDown, ssShift | ssAlt);
   // The character the chord produced arrives and is dropped.
-  EXPECT_TRUE(in.KeyPress('x'));
-  EXPECT_TRUE(s.BlockMode());
-  EXPECT_EQ(s.GetColumnText(), "bc\r\nbc\r\n");
-  EXPECT_EQ(s.GetParagraphText(0), "abcdef");
-  in.KeyDown(vk::kShift, ssShift);  // Alt released
+  EXPECT_TRUE(in_.KeyPress('x'));
+  EXPECT_TRUE(s_.BlockMode());
+  EXPECT_EQ(s_.GetColumnText(), "bc\r\nbc\r\n");
+  EXPECT_EQ(s_.GetParagraphText(0), "abcdef");
+  in_.KeyDown(vk::kShift, ssShift);  // Alt released
   Type("y");
-  EXPECT_EQ(s.Text(), "adef\r\naydef\r\nabcdef")
+  EXPECT_EQ(s_.Text(), "adef\r\naydef\r\nabcdef")
       << "the block goes, the character stands at the caret";
 }
 
 TEST_F(KeyInputTest, AutoIndentBackIndentAndSmartTabs) {
-  s.SetOptions(s.GetOptions() | zkoAutoIndent | zkoBackIndent);
-  Load(s, "  abc");
-  s.SetSelStart(5);
+  s_.SetOptions(s_.GetOptions() | zkoAutoIndent | zkoBackIndent);
+  Load(s_, "  abc");
+  s_.SetSelStart(5);
   Press(vk::kReturn, 0, 13);
-  EXPECT_EQ(s.Text(), "  abc\r\n  ");
+  EXPECT_EQ(s_.Text(), "  abc\r\n  ");
   Type("x");
   Press(vk::kReturn, 0, 13);
   Type("    ");
-  EXPECT_EQ(s.GetParagraphText(2), "      ");
+  EXPECT_EQ(s_.GetParagraphText(2), "      ");
   Press(vk::kBack, 0, 8);
-  EXPECT_EQ(s.GetParagraphText(2), "  ")
+  EXPECT_EQ(s_.GetParagraphText(2), "  ")
       << "back to the indentation of the line above that is indented less";
   Press(vk::kBack, 0, 8);
-  EXPECT_EQ(s.GetParagraphText(2), "") << "then to column 0";
+  EXPECT_EQ(s_.GetParagraphText(2), "") << "then to column 0";
 
-  s.SetOptions(s.GetOptions() | zkoSmartTabs);
-  Load(s, "LABEL   MOVLW  1\r\n");
-  s.SetSelStart(s.CharCount());
+  s_.SetOptions(s_.GetOptions() | zkoSmartTabs);
+  Load(s_, "LABEL   MOVLW  1\r\n");
+  s_.SetSelStart(s_.CharCount());
   Press(vk::kTab, 0, 9);
-  EXPECT_EQ(s.GetParagraphText(1), "        ");
+  EXPECT_EQ(s_.GetParagraphText(1), "        ");
   Press(vk::kTab, 0, 9);
-  EXPECT_EQ(s.GetParagraphText(1), "               ");
+  EXPECT_EQ(s_.GetParagraphText(1), "               ");
 }
 
 TEST_F(KeyInputTest, DiscardTrailingSpacesKeepsTypedBlanksAsPaddingOnly) {
-  s.SetOptions(s.GetOptions() | zkoDiscardTrailingSpaces);
-  Load(s, "ab");
-  s.SetSelStart(2);
+  s_.SetOptions(s_.GetOptions() | zkoDiscardTrailingSpaces);
+  Load(s_, "ab");
+  s_.SetSelStart(2);
   Type("  ");
-  EXPECT_EQ(s.Text(), "ab");
-  EXPECT_EQ(s.PendingSpaces(), "  ");
+  EXPECT_EQ(s_.Text(), "ab");
+  EXPECT_EQ(s_.PendingSpaces(), "  ");
   Type("c");
-  EXPECT_EQ(s.Text(), "ab  c");
+  EXPECT_EQ(s_.Text(), "ab  c");
 }
 
 TEST_F(KeyInputTest, TheApplicationKeyOpensThePopupAtTheCaretUnlessTheDefaultIsOff) {
-  Load(s, kThreeLines);
-  s.SetSelStart(11);
-  EXPECT_TRUE(in.KeyDown(vk::kApps, 0));
-  EXPECT_EQ(host.Popups, 1);
-  EXPECT_TRUE(host.LastPopupDefault);
-  EXPECT_EQ(host.PopupX, 8 + 2 * 7);
-  EXPECT_EQ(host.PopupY, 24);
-  s.SetOptions(s.GetOptions() | zkoNoDefaultPopup);
-  EXPECT_FALSE(in.KeyDown(vk::kApps, 0));
-  EXPECT_EQ(host.Popups, 1);
+  Load(s_, kThreeLines);
+  s_.SetSelStart(11);
+  EXPECT_TRUE(in_.KeyDown(vk::kApps, 0));
+  EXPECT_EQ(host_.Popups, 1);
+  EXPECT_TRUE(host_.LastPopupDefault);
+  EXPECT_EQ(host_.PopupX, 8 + 2 * 7);
+  EXPECT_EQ(host_.PopupY, 24);
+  s_.SetOptions(s_.GetOptions() | zkoNoDefaultPopup);
+  EXPECT_FALSE(in_.KeyDown(vk::kApps, 0));
+  EXPECT_EQ(host_.Popups, 1);
 }
 
 TEST_F(KeyInputTest, CtrlERunsTheSelfTestAndAConsistentTextPasses) {
-  Load(s, kThreeLines);
-  EXPECT_NO_THROW(in.KeyPress(5));
-  s.Table.Items(1).StartOffset += 1;
-  EXPECT_THROW(in.KeyPress(5), EScrivletError);
+  Load(s_, kThreeLines);
+  EXPECT_NO_THROW(in_.KeyPress(5));
+  s_.Table.Items(1).StartOffset += 1;
+  EXPECT_THROW(in_.KeyPress(5), EScrivletError);
 }
 
 TEST_F(KeyInputTest, TheControlClaimsItsOwnKeysFromMenuShortcuts) {
-  Load(s, "abc");
+  Load(s_, "abc");
   struct Case {
     uint16_t key;
     uint8_t shift;
@@ -405,8 +405,8 @@ TEST_F(KeyInputTest, TheControlClaimsItsOwnKeysFromMenuShortcuts) {
       {'F', ssAlt, false, false},  {vk::kTab, ssCtrl, false, false},   {'A', ssShift, false, true},
   };
   for (const Case& c : cases) {
-    s.ReadOnly = c.read_only;
-    EXPECT_EQ(in.ClaimsShortcut(c.key, c.shift), c.claimed) << c.key << " " << int(c.shift);
+    s_.ReadOnly = c.read_only;
+    EXPECT_EQ(in_.ClaimsShortcut(c.key, c.shift), c.claimed) << c.key << " " << int(c.shift);
   }
 }
 

@@ -23,14 +23,14 @@ std::ostream& operator<<(std::ostream& o, const Span& s) {
 
 class LayoutTest : public ::testing::Test {
  protected:
-  FixedWidthMeasurer measurer{7, 12};
-  TScrivlet s;
+  FixedWidthMeasurer measurer_{7, 12};
+  TScrivlet s_;
   void SetUp() override {
-    testing::LayOutAtOnce(s, measurer, 8 + 70 + 8, 200);  // wrap width 70 pixels: ten characters
+    testing::LayOutAtOnce(s_, measurer_, 8 + 70 + 8, 200);  // wrap width 70 pixels: ten characters
   }
   std::vector<Span> Lines(int32_t para = 0) {
     std::vector<Span> out;
-    const TParagraph& p = s.Table.Items(para);
+    const TParagraph& p = s_.Table.Items(para);
     for (int32_t k = 0; k < para::LineCount(p); ++k) {
       const TLineRecord r = para::LineRecord(p, k);
       out.push_back({r.Start, r.End});
@@ -38,7 +38,7 @@ class LayoutTest : public ::testing::Test {
     return out;
   }
   int32_t XOf(int32_t offset) {
-    TScrivNavigator nav(s);
+    TScrivNavigator nav(s_);
     nav.SetOffset(offset);
     return nav.GetX();
   }
@@ -71,18 +71,18 @@ TEST_F(LayoutTest, WrapsByPixelsByColumnsAndBreaksWordsThatDoNotFit) {
       {"an empty paragraph has one empty line", 0, "", "", {{0, 0}}},
   };
   for (const Row& r : rows) {
-    s.SetColumnWrap(r.column_wrap);
-    s.SetWordWrapChars(r.wrap_chars);
-    Load(s, r.text);
+    s_.SetColumnWrap(r.column_wrap);
+    s_.SetWordWrapChars(r.wrap_chars);
+    Load(s_, r.text);
     EXPECT_EQ(Lines(), r.lines) << r.name;
-    EXPECT_EQ(s.LineCount(), static_cast<int32_t>(r.lines.size())) << r.name;
-    s.SelfTest();
+    EXPECT_EQ(s_.LineCount(), static_cast<int32_t>(r.lines.size())) << r.name;
+    s_.SelfTest();
   }
 }
 
 TEST_F(LayoutTest, ALineRecordsItsWidthsBlanksAndStretchPoints) {
-  Load(s, "aaaa bbbb cccc");
-  const TLineRecord r = para::LineRecord(s.Table.Items(0), 0);
+  Load(s_, "aaaa bbbb cccc");
+  const TLineRecord r = para::LineRecord(s_.Table.Items(0), 0);
   EXPECT_EQ(r.WordWidth, 63) << "up to the end of bbbb";
   EXPECT_EQ(r.FullWidth, 70) << "with the blank behind it";
   EXPECT_EQ(r.TrailingStart, 9);
@@ -90,11 +90,11 @@ TEST_F(LayoutTest, ALineRecordsItsWidthsBlanksAndStretchPoints) {
 }
 
 TEST_F(LayoutTest, WithoutWordWrapALeftAlignedParagraphIsOneLine) {
-  s.SetWordWrap(false);
-  Load(s, std::string(200, 'x') + " " + std::string(200, 'y'));
+  s_.SetWordWrap(false);
+  Load(s_, std::string(200, 'x') + " " + std::string(200, 'y'));
   EXPECT_EQ(Lines(), (std::vector<Span>{{0, 401}}));
-  EXPECT_EQ(s.Layout().LongestLineWidth(), 401 * 7);
-  EXPECT_EQ(s.Layout().LongestLinePara(), 0);
+  EXPECT_EQ(s_.Layout().LongestLineWidth(), 401 * 7);
+  EXPECT_EQ(s_.Layout().LongestLinePara(), 0);
 }
 
 TEST_F(LayoutTest, TabsStepFromTheLeftMarginToTheNextStop) {
@@ -110,26 +110,26 @@ TEST_F(LayoutTest, TabsStepFromTheLeftMarginToTheNextStop) {
       {8, "ab\tc", 3, 56},        {-20, "a\tb", 2, 20},  // negative: pixels
       {0, "a\tb", 2, 7},                                 // 0: the tab takes no room
   };
-  s.SetWordWrap(false);
+  s_.SetWordWrap(false);
   for (const Row& r : rows) {
-    s.SetTabStops(r.tab_stops);
-    Load(s, r.text);
+    s_.SetTabStops(r.tab_stops);
+    Load(s_, r.text);
     EXPECT_EQ(XOf(r.offset), 8 + r.x) << r.text << " with " << r.tab_stops;
   }
 }
 
 TEST_F(LayoutTest, AlignmentPlacesTheLineAndJustificationFillsIt) {
-  s.SetBounds(100, 200);  // 84 pixels between the margins
-  Load(s, "ab");
-  s.SetAlignment(TAlignment::taRightJustify);
+  s_.SetBounds(100, 200);  // 84 pixels between the margins
+  Load(s_, "ab");
+  s_.SetAlignment(TAlignment::taRightJustify);
   EXPECT_EQ(XOf(0), 8 + 70);
-  s.SetAlignment(TAlignment::taCenter);
+  s_.SetAlignment(TAlignment::taCenter);
   EXPECT_EQ(XOf(0), 8 + 35);
 
-  s.SetAlignment(TAlignment::taLeftJustify);
-  s.SetBounds(86, 200);
-  s.SetJustified(true);
-  Load(s, "aa bb cc dd");  // first line "aa bb cc ": 56 wide, 14 free over 2 spaces
+  s_.SetAlignment(TAlignment::taLeftJustify);
+  s_.SetBounds(86, 200);
+  s_.SetJustified(true);
+  Load(s_, "aa bb cc dd");  // first line "aa bb cc ": 56 wide, 14 free over 2 spaces
   EXPECT_EQ(Lines(), (std::vector<Span>{{0, 9}, {9, 11}}));
   EXPECT_EQ(XOf(3), 8 + 21 + 7);
   EXPECT_EQ(XOf(6), 8 + 42 + 14);
@@ -141,13 +141,13 @@ TEST_F(LayoutTest, AlignmentPlacesTheLineAndJustificationFillsIt) {
 TEST_F(LayoutTest, HitTestingAndPositionsAgreeForEveryCharacter) {
   const TAlignment alignments[] = {TAlignment::taLeftJustify, TAlignment::taRightJustify,
                                    TAlignment::taCenter};
-  Load(s, "one\ttwo three four\r\nfive  six seven eight nine ten");
+  Load(s_, "one\ttwo three four\r\nfive  six seven eight nine ten");
   for (TAlignment a : alignments) {
     for (bool justified : {false, true}) {
-      s.SetAlignment(a);
-      s.SetJustified(justified);
-      TScrivNavigator nav(s), hit(s);
-      for (int32_t o = 0; o < s.CharCount(); ++o) {
+      s_.SetAlignment(a);
+      s_.SetJustified(justified);
+      TScrivNavigator nav(s_), hit(s_);
+      for (int32_t o = 0; o < s_.CharCount(); ++o) {
         nav.SetOffset(o);
         const uint8_t c = nav.CharAt();
         if (c == 13 || c == 10) continue;
@@ -158,30 +158,30 @@ TEST_F(LayoutTest, HitTestingAndPositionsAgreeForEveryCharacter) {
       }
     }
   }
-  s.SelfTest();
+  s_.SelfTest();
 }
 
 TEST_F(LayoutTest, ParagraphsOfSixtyFourKCharactersAndMoreLayOutAndEdit) {
-  s.SetWordWrap(false);
-  Load(s, std::string(70000, 'q') + "\r\nend");
+  s_.SetWordWrap(false);
+  Load(s_, std::string(70000, 'q') + "\r\nend");
   EXPECT_EQ(Lines(0), (std::vector<Span>{{0, 70000}}));
-  s.SetWordWrap(true);
+  s_.SetWordWrap(true);
   EXPECT_EQ(Lines(0).size(), 7000u);
-  s.SetSelStart(35005);  // "q" x 35005, then a word that starts a line of its own
-  s.InsertTextBuf(" ");
-  s.SelfTest();
-  EXPECT_EQ(s.LineCount(), 7001 + 1);
+  s_.SetSelStart(35005);  // "q" x 35005, then a word that starts a line of its own
+  s_.InsertTextBuf(" ");
+  s_.SelfTest();
+  EXPECT_EQ(s_.LineCount(), 7001 + 1);
 }
 
 TEST_F(LayoutTest, UpdateModesDecideWhenTheTextIsLaidOut) {
-  s.SetUpdateMode(TzkUpdateMode::umOnNeed);
-  Load(s, "aaaa bbbb cccc\r\nx");
-  EXPECT_EQ(s.LineCount(), 2) << "nothing laid out yet";
-  EXPECT_EQ(s.GetLineText(1), "cccc") << "laid out on need";
-  EXPECT_EQ(s.LineCount(), 3);
-  s.SetUpdateMode(TzkUpdateMode::umImmediate);
-  Load(s, "aaaa bbbb cccc\r\nx");
-  EXPECT_EQ(s.LineCount(), 3) << "final right after loading";
+  s_.SetUpdateMode(TzkUpdateMode::umOnNeed);
+  Load(s_, "aaaa bbbb cccc\r\nx");
+  EXPECT_EQ(s_.LineCount(), 2) << "nothing laid out yet";
+  EXPECT_EQ(s_.GetLineText(1), "cccc") << "laid out on need";
+  EXPECT_EQ(s_.LineCount(), 3);
+  s_.SetUpdateMode(TzkUpdateMode::umImmediate);
+  Load(s_, "aaaa bbbb cccc\r\nx");
+  EXPECT_EQ(s_.LineCount(), 3) << "final right after loading";
 }
 
 }  // namespace

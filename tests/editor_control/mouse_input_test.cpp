@@ -30,11 +30,11 @@ class MouseInputTest : public testing::InputFixture {
  protected:
   void SetUp() override {
     InputFixture::SetUp();
-    Load(s, kThreeLines);
+    Load(s_, kThreeLines);
   }
   void Click(int32_t x, int32_t y, uint8_t shift = 0) {
-    in.MouseDown(TMouseButton::mbLeft, shift | ssLeft, x, y);
-    in.MouseUp(TMouseButton::mbLeft, shift, x, y);
+    in_.MouseDown(TMouseButton::mbLeft, shift | ssLeft, x, y);
+    in_.MouseUp(TMouseButton::mbLeft, shift, x, y);
   }
 };
 
@@ -52,78 +52,78 @@ TEST_F(MouseInputTest, APressPlacesTheCaretAndShiftExtendsTheSelection) {
   };
   for (const Case& c : cases) {
     Click(c.x, c.y, c.shift);
-    EXPECT_EQ(s.GetSelStart(), c.caret) << c.x << "," << c.y;
-    const int32_t anchor = s.SelAnchor();
+    EXPECT_EQ(s_.GetSelStart(), c.caret) << c.x << "," << c.y;
+    const int32_t anchor = s_.SelAnchor();
     EXPECT_EQ(anchor, c.anchor);
   }
 }
 
 TEST_F(MouseInputTest, WithWordWrapAPressBehindAWrappedLinesEndStaysOnThatLine) {
-  s.SetBounds(8 + 70 + 8, 120);  // ten characters a line
-  s.SetWordWrap(true);
-  Load(s, "aaaa bbbb cccc\r\nx");  // lines "aaaa bbbb " and "cccc" in the first paragraph
+  s_.SetBounds(8 + 70 + 8, 120);  // ten characters a line
+  s_.SetWordWrap(true);
+  Load(s_, "aaaa bbbb cccc\r\nx");  // lines "aaaa bbbb " and "cccc" in the first paragraph
   Click(X(10) + 2, Y(0));
-  EXPECT_EQ(s.GetSelStart(), 10);
-  EXPECT_EQ(s.GetSelLine(), 0);
-  EXPECT_EQ(CaretRect(s).Top, 0);
-  in.KeyDown(vk::kHome, 0);
-  EXPECT_EQ(s.GetSelStart(), 0);
+  EXPECT_EQ(s_.GetSelStart(), 10);
+  EXPECT_EQ(s_.GetSelLine(), 0);
+  EXPECT_EQ(CaretRect(s_).Top, 0);
+  in_.KeyDown(vk::kHome, 0);
+  EXPECT_EQ(s_.GetSelStart(), 0);
   // Pressed and dragged to behind the end, the selection ends there on that line.
-  in.MouseDown(TMouseButton::mbLeft, ssLeft, X(1), Y(0));
-  in.MouseMove(ssLeft, X(10) + 2, Y(0));
-  in.MouseUp(TMouseButton::mbLeft, 0, X(10) + 2, Y(0));
-  EXPECT_EQ(s.SelLower(), 1);
-  EXPECT_EQ(s.SelUpper(), 10);
-  EXPECT_EQ(s.GetSelLine(), 0);
+  in_.MouseDown(TMouseButton::mbLeft, ssLeft, X(1), Y(0));
+  in_.MouseMove(ssLeft, X(10) + 2, Y(0));
+  in_.MouseUp(TMouseButton::mbLeft, 0, X(10) + 2, Y(0));
+  EXPECT_EQ(s_.SelLower(), 1);
+  EXPECT_EQ(s_.SelUpper(), 10);
+  EXPECT_EQ(s_.GetSelLine(), 0);
 }
 
 TEST_F(MouseInputTest, MovingWithTheButtonHeldSelectsAndADoubleClickSelectsAWord) {
-  in.MouseDown(TMouseButton::mbLeft, ssLeft, X(1), Y(0));
-  in.MouseMove(ssLeft, X(2), Y(1));
-  in.MouseUp(TMouseButton::mbLeft, 0, X(2), Y(1));
-  EXPECT_EQ(s.SelLower(), 1);
-  EXPECT_EQ(s.SelUpper(), 11);
-  EXPECT_EQ(s.GetSelStart(), 11);
+  in_.MouseDown(TMouseButton::mbLeft, ssLeft, X(1), Y(0));
+  in_.MouseMove(ssLeft, X(2), Y(1));
+  in_.MouseUp(TMouseButton::mbLeft, 0, X(2), Y(1));
+  EXPECT_EQ(s_.SelLower(), 1);
+  EXPECT_EQ(s_.SelUpper(), 11);
+  EXPECT_EQ(s_.GetSelStart(), 11);
   Click(X(5), Y(0));
-  in.DblClick();
-  EXPECT_EQ(s.SelText(), "def");
-  s.SetSeparators(" ");
-  s.SetOptions(s.GetOptions() | zkoLargeWordSelect);
-  Load(s, "x MOVWF,PORTB y");
+  in_.DblClick();
+  EXPECT_EQ(s_.SelText(), "def");
+  s_.SetSeparators(" ");
+  s_.SetOptions(s_.GetOptions() | zkoLargeWordSelect);
+  Load(s_, "x MOVWF,PORTB y");
   Click(X(4), Y(0));
-  in.DblClick();
-  EXPECT_EQ(s.SelText(), "MOVWF,PORTB");
-  s.SetDisplayOnly(true);
+  in_.DblClick();
+  EXPECT_EQ(s_.SelText(), "MOVWF,PORTB");
+  s_.SetDisplayOnly(true);
   Click(X(0), Y(0));
-  in.DblClick();
-  EXPECT_EQ(s.SelText(), "MOVWF,PORTB") << "a display-only control selects nothing";
+  in_.DblClick();
+  EXPECT_EQ(s_.SelText(), "MOVWF,PORTB") << "a display-only control selects nothing";
 }
 
 TEST_F(MouseInputTest, TheLeftMarginSelectsWholeLinesWithTheirBreak) {
-  in.MouseMove(0, 2, Y(1));
-  EXPECT_TRUE(in.LineSelectMode());
-  ASSERT_FALSE(host.Cursors.empty());
-  EXPECT_EQ(host.Cursors.back(), TScrivCursor::crRightArrow);
+  in_.MouseMove(0, 2, Y(1));
+  EXPECT_TRUE(in_.LineSelectMode());
+  ASSERT_FALSE(host_.Cursors.empty());
+  EXPECT_EQ(host_.Cursors.back(), TScrivCursor::crRightArrow);
   Click(2, Y(1));
-  EXPECT_EQ(s.SelText(), "ghi jkl\r\n");
+  EXPECT_EQ(s_.SelText(), "ghi jkl\r\n");
   Click(2, Y(2));
-  EXPECT_EQ(s.SelText(), "mno") << "the last paragraph has no break";
-  in.MouseMove(0, X(3), Y(1));
-  EXPECT_FALSE(in.LineSelectMode());
-  EXPECT_EQ(host.Cursors.back(), TScrivCursor::crIBeam);
-  s.SetOptions(s.GetOptions() | zkoNoLineSelection);
-  in.MouseMove(0, 2, Y(1));
-  EXPECT_FALSE(in.LineSelectMode());
+  EXPECT_EQ(s_.SelText(), "mno") << "the last paragraph has no break";
+  in_.MouseMove(0, X(3), Y(1));
+  EXPECT_FALSE(in_.LineSelectMode());
+  EXPECT_EQ(host_.Cursors.back(), TScrivCursor::crIBeam);
+  s_.SetOptions(s_.GetOptions() | zkoNoLineSelection);
+  in_.MouseMove(0, 2, Y(1));
+  EXPECT_FALSE(in_.LineSelectMode());
 }
 
 TEST_F(MouseInputTest, AltWithTheButtonMakesAColumnBlockThatFollowsTheMouse) {
-  s.SetOptions(s.GetOptions() | zkoBlockSelection);
-  in.MouseDown(TMouseButton::mbLeft, ssLeft | ssAlt, X(1), Y(0));
-  EXPECT_TRUE(s.BlockMode());
-  in.MouseMove(ssLeft | ssAlt, X(3), Y(2));
-  in.MouseUp(TMouseButton::mbLeft, ssAlt, X(3), Y(2));
-  EXPECT_TRUE(s.BlockMode());
-  EXPECT_EQ(s.GetColumnText(), "bc\r\nhi\r\nno\r\n");
+  s_.SetOptions(s_.GetOptions() | zkoBlockSelection);
+  in_.MouseDown(TMouseButton::mbLeft, ssLeft | ssAlt, X(1), Y(0));
+  EXPECT_TRUE(s_.BlockMode());
+  in_.MouseMove(ssLeft | ssAlt, X(3), Y(2));
+  in_.MouseUp(TMouseButton::mbLeft, ssAlt, X(3), Y(2));
+  EXPECT_TRUE(s_.BlockMode());
+  EXPECT_EQ(s_.GetColumnText(), "bc\r\nhi\r\nno\r\n");
 }
 
 TEST_F(MouseInputTest, DraggingTheSelectionMovesItAsOneUndoStepAndCtrlCopies) {
@@ -141,68 +141,68 @@ TEST_F(MouseInputTest, DraggingTheSelectionMovesItAsOneUndoStepAndCtrlCopies) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Load(s, kThreeLines);
-    s.ClearUndo();
+    Load(s_, kThreeLines);
+    s_.ClearUndo();
     if (c.drop_line == 0)
-      s.Select(9, 12);
+      s_.Select(9, 12);
     else
-      s.Select(0, 2);
+      s_.Select(0, 2);
     const int32_t inside = c.drop_line == 0 ? X(1) : X(0);
-    in.MouseDown(TMouseButton::mbLeft, ssLeft, inside, Y(c.drop_line == 0 ? 1 : 0));
-    EXPECT_TRUE(in.Dragging());
-    in.MouseMove(ssLeft | c.shift, X(c.drop_col), Y(c.drop_line));
-    in.MouseUp(TMouseButton::mbLeft, c.shift, X(c.drop_col), Y(c.drop_line));
-    EXPECT_FALSE(in.Dragging());
-    EXPECT_EQ(s.Text(), c.text);
-    EXPECT_EQ(s.SelText(), c.selected);
-    s.Undo();
-    EXPECT_EQ(s.Text(), kThreeLines) << "one undo step";
-    EXPECT_FALSE(s.CanUndo());
+    in_.MouseDown(TMouseButton::mbLeft, ssLeft, inside, Y(c.drop_line == 0 ? 1 : 0));
+    EXPECT_TRUE(in_.Dragging());
+    in_.MouseMove(ssLeft | c.shift, X(c.drop_col), Y(c.drop_line));
+    in_.MouseUp(TMouseButton::mbLeft, c.shift, X(c.drop_col), Y(c.drop_line));
+    EXPECT_FALSE(in_.Dragging());
+    EXPECT_EQ(s_.Text(), c.text);
+    EXPECT_EQ(s_.SelText(), c.selected);
+    s_.Undo();
+    EXPECT_EQ(s_.Text(), kThreeLines) << "one undo step";
+    EXPECT_FALSE(s_.CanUndo());
   }
 }
 
 TEST_F(MouseInputTest, TwoDragMovesAreTwoUndoSteps) {
-  s.ClearUndo();
+  s_.ClearUndo();
   auto drag = [&](int32_t anchor, int32_t caret, int32_t press_col, int32_t col, int32_t line) {
-    s.Select(anchor, caret);
-    in.MouseDown(TMouseButton::mbLeft, ssLeft, X(press_col), Y(0));
-    in.MouseMove(ssLeft, X(col), Y(line));
-    in.MouseUp(TMouseButton::mbLeft, 0, X(col), Y(line));
+    s_.Select(anchor, caret);
+    in_.MouseDown(TMouseButton::mbLeft, ssLeft, X(press_col), Y(0));
+    in_.MouseMove(ssLeft, X(col), Y(line));
+    in_.MouseUp(TMouseButton::mbLeft, 0, X(col), Y(line));
   };
   drag(0, 2, 0, 3, 2);
-  const std::string after_first = s.Text();
+  const std::string after_first = s_.Text();
   ASSERT_EQ(after_first, "c def\r\nghi jkl\r\nmnoab");
   drag(0, 1, 0, 2, 1);
-  ASSERT_EQ(s.Text(), " def\r\nghci jkl\r\nmnoab");
-  s.Undo();
-  EXPECT_EQ(s.Text(), after_first) << "the second move alone";
-  s.Undo();
-  EXPECT_EQ(s.Text(), kThreeLines);
-  EXPECT_FALSE(s.CanUndo());
+  ASSERT_EQ(s_.Text(), " def\r\nghci jkl\r\nmnoab");
+  s_.Undo();
+  EXPECT_EQ(s_.Text(), after_first) << "the second move alone";
+  s_.Undo();
+  EXPECT_EQ(s_.Text(), kThreeLines);
+  EXPECT_FALSE(s_.CanUndo());
 }
 
 TEST_F(MouseInputTest, ADropInsideTheSelectionOrEscapeMovesNothing) {
-  s.Select(0, 5);
-  in.MouseDown(TMouseButton::mbLeft, ssLeft, X(1), Y(0));
-  in.MouseUp(TMouseButton::mbLeft, 0, X(3), Y(0));
-  EXPECT_EQ(s.Text(), kThreeLines);
-  EXPECT_EQ(s.GetSelStart(), 3);
-  s.Select(0, 5);
-  in.MouseDown(TMouseButton::mbLeft, ssLeft, X(1), Y(0));
-  EXPECT_TRUE(in.KeyDown(vk::kEscape, 0));
-  EXPECT_FALSE(in.Dragging());
-  EXPECT_EQ(s.GetSelStart(), 1) << "the caret goes back to the press";
-  s.SetOptions(s.GetOptions() | zkoNoDragnDrop);
-  s.Select(0, 5);
-  in.MouseDown(TMouseButton::mbLeft, ssLeft, X(1), Y(0));
-  EXPECT_FALSE(in.Dragging());
+  s_.Select(0, 5);
+  in_.MouseDown(TMouseButton::mbLeft, ssLeft, X(1), Y(0));
+  in_.MouseUp(TMouseButton::mbLeft, 0, X(3), Y(0));
+  EXPECT_EQ(s_.Text(), kThreeLines);
+  EXPECT_EQ(s_.GetSelStart(), 3);
+  s_.Select(0, 5);
+  in_.MouseDown(TMouseButton::mbLeft, ssLeft, X(1), Y(0));
+  EXPECT_TRUE(in_.KeyDown(vk::kEscape, 0));
+  EXPECT_FALSE(in_.Dragging());
+  EXPECT_EQ(s_.GetSelStart(), 1) << "the caret goes back to the press";
+  s_.SetOptions(s_.GetOptions() | zkoNoDragnDrop);
+  s_.Select(0, 5);
+  in_.MouseDown(TMouseButton::mbLeft, ssLeft, X(1), Y(0));
+  EXPECT_FALSE(in_.Dragging());
 }
 
 TEST_F(MouseInputTest, BeyondTheEdgeTheViewScrollsFasterTheFurtherTheMouseIs) {
   std::string text;
   for (int i = 0; i < 50; ++i) text += "line\r\n";
-  Load(s, text);
-  in.MouseDown(TMouseButton::mbLeft, ssLeft, X(1), Y(1));
+  Load(s_, text);
+  in_.MouseDown(TMouseButton::mbLeft, ssLeft, X(1), Y(1));
   struct Case {
     int32_t y;
     int32_t wait;
@@ -210,57 +210,57 @@ TEST_F(MouseInputTest, BeyondTheEdgeTheViewScrollsFasterTheFurtherTheMouseIs) {
   // Levels: distance div 3; 1 waits 400 ms, 3 waits 200, 7 waits 30, 9 does not wait.
   for (const Case& c :
        {Case{120 + 3, 400}, Case{120 + 9, 200}, Case{120 + 21, 30}, Case{120 + 27, 0}}) {
-    in.MouseMove(ssLeft, X(1), Y(0));
-    host.Scheduled.clear();
-    in.MouseMove(ssLeft, X(1), c.y);
-    ASSERT_EQ(host.Scheduled.size(), 1u) << c.y;
-    EXPECT_EQ(host.Scheduled[0], c.wait) << c.y;
+    in_.MouseMove(ssLeft, X(1), Y(0));
+    host_.Scheduled.clear();
+    in_.MouseMove(ssLeft, X(1), c.y);
+    ASSERT_EQ(host_.Scheduled.size(), 1u) << c.y;
+    EXPECT_EQ(host_.Scheduled[0], c.wait) << c.y;
   }
-  const int32_t before = s.VertScroll();
-  in.AutoScrollStep();
-  EXPECT_EQ(s.VertScroll(), before + 12);
-  EXPECT_GT(s.GetSelStart(), 12) << "the selection follows";
-  in.MouseUp(TMouseButton::mbLeft, 0, X(1), 150);
-  EXPECT_EQ(host.Scheduled.back(), -1);
+  const int32_t before = s_.VertScroll();
+  in_.AutoScrollStep();
+  EXPECT_EQ(s_.VertScroll(), before + 12);
+  EXPECT_GT(s_.GetSelStart(), 12) << "the selection follows";
+  in_.MouseUp(TMouseButton::mbLeft, 0, X(1), 150);
+  EXPECT_EQ(host_.Scheduled.back(), -1);
 }
 
 TEST_F(MouseInputTest, WheelDeltasBelowANotchAccumulate) {
   std::string text;
   for (int i = 0; i < 50; ++i) text += "line\r\n";
-  Load(s, text);
-  s.MouseWheelFactor = 1;
+  Load(s_, text);
+  s_.MouseWheelFactor = 1;
   struct Step {
     int32_t delta, vscroll;
   };
   const Step steps[] = {{-60, 0}, {-60, 12}, {-240, 36}, {120, 24}, {30, 24}, {90, 12}};
   for (const Step& st : steps) {
-    EXPECT_TRUE(in.DoMouseWheel(0, st.delta));
-    EXPECT_EQ(s.VertScroll(), st.vscroll) << st.delta;
+    EXPECT_TRUE(in_.DoMouseWheel(0, st.delta));
+    EXPECT_EQ(s_.VertScroll(), st.vscroll) << st.delta;
   }
-  s.MouseWheelFactor = -1;
-  host.WheelLines = 3;
-  in.DoMouseWheel(0, -120);
-  EXPECT_EQ(s.VertScroll(), 12 + 36);
-  host.WheelLines = -1;  // a page: the visible lines less 2
-  in.DoMouseWheel(0, -120);
-  EXPECT_EQ(s.VertScroll(), 48 + (11 - 2) * 12);
-  s.SetVScroll(0);
-  s.MouseWheelFactor = 3;
-  in.DoMouseWheel(0, 120);
-  EXPECT_EQ(s.VertScroll(), 0) << "not above the top";
+  s_.MouseWheelFactor = -1;
+  host_.WheelLines = 3;
+  in_.DoMouseWheel(0, -120);
+  EXPECT_EQ(s_.VertScroll(), 12 + 36);
+  host_.WheelLines = -1;  // a page: the visible lines less 2
+  in_.DoMouseWheel(0, -120);
+  EXPECT_EQ(s_.VertScroll(), 48 + (11 - 2) * 12);
+  s_.SetVScroll(0);
+  s_.MouseWheelFactor = 3;
+  in_.DoMouseWheel(0, 120);
+  EXPECT_EQ(s_.VertScroll(), 0) << "not above the top";
 }
 
 TEST_F(MouseInputTest, TheRightButtonOpensTheDefaultPopupWhoseItemsFollowTheState) {
-  in.MouseUp(TMouseButton::mbRight, 0, 10, 10);
-  EXPECT_EQ(host.Popups, 1);
-  EXPECT_TRUE(host.LastPopupDefault);
-  host.HasMenu = true;
-  in.MouseUp(TMouseButton::mbRight, 0, 10, 10);
-  EXPECT_FALSE(host.LastPopupDefault) << "the program's own menu";
-  host.HasMenu = false;
-  s.SetOptions(s.GetOptions() | zkoNoDefaultPopup);
-  in.MouseUp(TMouseButton::mbRight, 0, 10, 10);
-  EXPECT_EQ(host.Popups, 2);
+  in_.MouseUp(TMouseButton::mbRight, 0, 10, 10);
+  EXPECT_EQ(host_.Popups, 1);
+  EXPECT_TRUE(host_.LastPopupDefault);
+  host_.HasMenu = true;
+  in_.MouseUp(TMouseButton::mbRight, 0, 10, 10);
+  EXPECT_FALSE(host_.LastPopupDefault) << "the program's own menu";
+  host_.HasMenu = false;
+  s_.SetOptions(s_.GetOptions() | zkoNoDefaultPopup);
+  in_.MouseUp(TMouseButton::mbRight, 0, 10, 10);
+  EXPECT_EQ(host_.Popups, 2);
 
   struct Case {
     bool selection, read_only, clip;
@@ -272,10 +272,10 @@ TEST_F(MouseInputTest, TheRightButtonOpensTheDefaultPopupWhoseItemsFollowTheStat
       {true, true, true, false, false, true, false},
   };
   for (const Case& c : cases) {
-    Load(s, kThreeLines);
-    s.ReadOnly = c.read_only;
-    if (c.selection) s.Select(0, 3);
-    const auto items = in.PopupItems(c.clip);
+    Load(s_, kThreeLines);
+    s_.ReadOnly = c.read_only;
+    if (c.selection) s_.Select(0, 3);
+    const auto items = in_.PopupItems(c.clip);
     ASSERT_EQ(items.size(), 8u);
     const char* captions[] = {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "-", "&Select all"};
     const int ids[] = {100, 101, 0, 102, 103, 104, 0, 105};
@@ -289,23 +289,23 @@ TEST_F(MouseInputTest, TheRightButtonOpensTheDefaultPopupWhoseItemsFollowTheStat
     EXPECT_EQ(items[5].Enabled, c.paste);
     EXPECT_TRUE(items[7].Enabled);
   }
-  s.ReadOnly = false;
-  in.PopupCommand(kPopupSelectAll);
-  EXPECT_EQ(s.SelText(), kThreeLines);
-  in.PopupCommand(kPopupCut);
-  EXPECT_EQ(s.Text(), "");
-  in.PopupCommand(kPopupUndo);
-  EXPECT_EQ(s.Text(), kThreeLines);
-  in.PopupCommand(kPopupRedo);
-  EXPECT_EQ(s.Text(), "");
-  in.PopupCommand(kPopupPaste);
-  EXPECT_EQ(s.Text(), kThreeLines);
+  s_.ReadOnly = false;
+  in_.PopupCommand(kPopupSelectAll);
+  EXPECT_EQ(s_.SelText(), kThreeLines);
+  in_.PopupCommand(kPopupCut);
+  EXPECT_EQ(s_.Text(), "");
+  in_.PopupCommand(kPopupUndo);
+  EXPECT_EQ(s_.Text(), kThreeLines);
+  in_.PopupCommand(kPopupRedo);
+  EXPECT_EQ(s_.Text(), "");
+  in_.PopupCommand(kPopupPaste);
+  EXPECT_EQ(s_.Text(), kThreeLines);
 }
 
 TEST_F(MouseInputTest, AClickOnARunWithAContextReportsTheRunsBounds) {
-  s.ApplyStyleRange(4, 7, 0, true, 42, 0, kNoColor, kNoColor, false);
+  s_.ApplyStyleRange(4, 7, 0, true, 42, 0, kNoColor, kNoColor, false);
   std::vector<int32_t> seen;
-  s.OnContext = [&](TScrivlet&, int32_t context, int32_t start, int32_t stop) {
+  s_.OnContext = [&](TScrivlet&, int32_t context, int32_t start, int32_t stop) {
     seen = {context, start, stop};
   };
   Click(X(5), Y(0));

@@ -84,17 +84,17 @@ class LeaningMeasurer : public TTextMeasurer {
 // Characters 7 pixels wide, lines 12 high, left margin 8: x of column c is 8 + 7c.
 class PaintTest : public ::testing::Test {
  protected:
-  FixedWidthMeasurer measurer{7, 12};
-  LeaningMeasurer leaning;
-  TScrivlet s;
-  RecordingCanvas canvas;
+  FixedWidthMeasurer measurer_{7, 12};
+  LeaningMeasurer leaning_;
+  TScrivlet s_;
+  RecordingCanvas canvas_;
   void SetUp() override {
-    LayOutAtOnce(s, measurer, 400, 120);
-    s.SetWordWrap(false);
+    LayOutAtOnce(s_, measurer_, 400, 120);
+    s_.SetWordWrap(false);
   }
   void Paint(bool focused = true) {
-    canvas.Ops.clear();
-    TScrivPainter(s, canvas).Paint({0, 0, s.ClientWidth(), s.ClientHeight()}, focused);
+    canvas_.Ops.clear();
+    TScrivPainter(s_, canvas_).Paint({0, 0, s_.ClientWidth(), s_.ClientHeight()}, focused);
   }
 };
 
@@ -106,14 +106,14 @@ TEST_F(PaintTest, StyleCharactersTakeNoRoomWithStaticFormatAndAreDrawnWithout) {
   };
   for (const Case& c : {Case{true, 8, 15, kStyleBold}, Case{false, 15, 29, 0}}) {
     SCOPED_TRACE(c.static_format);
-    s.SetStaticFormat(c.static_format);
-    Load(s,
+    s_.SetStaticFormat(c.static_format);
+    Load(s_,
          "\x02"
          "A\x02"
          "B");
     Paint();
-    const Op* a = canvas.TextOp("A");
-    const Op* b = canvas.TextOp("B");
+    const Op* a = canvas_.TextOp("A");
+    const Op* b = canvas_.TextOp("B");
     if (c.static_format) {
       ASSERT_NE(a, nullptr);
       ASSERT_NE(b, nullptr);
@@ -123,7 +123,7 @@ TEST_F(PaintTest, StyleCharactersTakeNoRoomWithStaticFormatAndAreDrawnWithout) {
       EXPECT_EQ(b->Style, 0);
     } else {
       // Drawn as characters in one piece: the A stands behind the code's room.
-      const Op* all = canvas.TextOp(
+      const Op* all = canvas_.TextOp(
           "\x02"
           "A\x02"
           "B");
@@ -147,55 +147,55 @@ TEST_F(PaintTest, AKeywordsBackgroundShowsOnlyWhereNeitherItNorTheParagraphLacks
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keyword_back);
-    s.Keywords.Clear();
-    s.Keywords.AddKeyword("MOVWF", kWholeWord, 0, 1, 0, c.keyword_back, 0xFF0000);
-    Load(s, "x MOVWF y");
-    para::Extend(s.Table.Items(0)).ParBackColor = c.par_back;
+    s_.Keywords.Clear();
+    s_.Keywords.AddKeyword("MOVWF", kWholeWord, 0, 1, 0, c.keyword_back, 0xFF0000);
+    Load(s_, "x MOVWF y");
+    para::Extend(s_.Table.Items(0)).ParBackColor = c.par_back;
     Paint();
-    ASSERT_FALSE(canvas.Ops.empty());
-    EXPECT_EQ(canvas.Ops[0].What, Op::kBack);
-    EXPECT_EQ(canvas.Ops[0].Color, c.line_back);
-    const Op* word = canvas.TextOp("MOVWF");
+    ASSERT_FALSE(canvas_.Ops.empty());
+    EXPECT_EQ(canvas_.Ops[0].What, Op::kBack);
+    EXPECT_EQ(canvas_.Ops[0].Color, c.line_back);
+    const Op* word = canvas_.TextOp("MOVWF");
     ASSERT_NE(word, nullptr);
     EXPECT_EQ(word->Color, 0xFF0000);
     EXPECT_EQ(word->X, 8 + 2 * 7);
     int32_t filled = -1;
-    for (const Op& op : canvas.Ops)
+    for (const Op& op : canvas_.Ops)
       if (op.What == Op::kFill && op.Rect.Left == word->X) filled = op.Color;
     EXPECT_EQ(filled, c.expected_under_keyword);
   }
 }
 
 TEST_F(PaintTest, TheParagraphsOwnColourWinsOverTheKeywordsAndHighlightOverThePlainText) {
-  s.SetStaticFormat(true);
-  s.Keywords.AddKeyword("GOTO", kWholeWord, 0, 1, 0, kNoColor, 0xFF0000);
-  Load(s, "GOTO \x03mark\x03\r\nGOTO");
-  para::Extend(s.Table.Items(0)).ParForeColor = 0x0000FF;
+  s_.SetStaticFormat(true);
+  s_.Keywords.AddKeyword("GOTO", kWholeWord, 0, 1, 0, kNoColor, 0xFF0000);
+  Load(s_, "GOTO \x03mark\x03\r\nGOTO");
+  para::Extend(s_.Table.Items(0)).ParForeColor = 0x0000FF;
   Paint();
   std::vector<const Op*> gotos;
-  for (const Op& op : canvas.Ops)
+  for (const Op& op : canvas_.Ops)
     if (op.What == Op::kText && op.Text.rfind("GOTO", 0) == 0) gotos.push_back(&op);
   ASSERT_EQ(gotos.size(), 2u);
   EXPECT_EQ(gotos[0]->Color, 0x0000FF) << "paragraph colour";
   EXPECT_EQ(gotos[1]->Color, 0xFF0000) << "keyword colour";
-  const Op* mark = canvas.TextOp("mark");
+  const Op* mark = canvas_.TextOp("mark");
   ASSERT_NE(mark, nullptr);
-  EXPECT_EQ(mark->Color, s.HighlightColor);
+  EXPECT_EQ(mark->Color, s_.GetHighlightColor());
 }
 
 TEST_F(PaintTest, TheRightLineStandsAtItsPositionInSpacesOrPixels) {
-  Load(s, "text");
+  Load(s_, "text");
   struct Case {
     int32_t pos, hscroll, x;
   };
   for (const Case& c : {Case{80, 0, 8 + 80 * 7}, Case{-200, 0, 8 + 200}, Case{10, 21, 8 + 70 - 21},
                         Case{0, 0, INT_MIN}}) {
     SCOPED_TRACE(c.pos);
-    s.SetRightLinePos(c.pos);
-    s.SetHScroll(c.hscroll);
-    s.EndOfTextMark.Color = -1;
+    s_.SetRightLinePos(c.pos);
+    s_.SetHScroll(c.hscroll);
+    s_.EndOfTextMark.Color = -1;
     Paint();
-    const auto lines = canvas.Lines();
+    const auto lines = canvas_.Lines();
     if (c.x == INT_MIN) {
       EXPECT_TRUE(lines.empty());
       continue;
@@ -204,59 +204,59 @@ TEST_F(PaintTest, TheRightLineStandsAtItsPositionInSpacesOrPixels) {
     EXPECT_EQ(lines[0]->Rect.Left, c.x);
     EXPECT_EQ(lines[0]->Rect.Right, c.x) << "vertical";
     EXPECT_EQ(lines[0]->Rect.Top, 0);
-    EXPECT_EQ(lines[0]->Rect.Bottom, s.ClientHeight());
+    EXPECT_EQ(lines[0]->Rect.Bottom, s_.ClientHeight());
     EXPECT_EQ(lines[0]->Color, 8421504);
   }
 }
 
 TEST_F(PaintTest, TheEndOfTextMarkIsDrawnBelowTheLastLineUnlessItsPenHasNoColour) {
-  Load(s, "one\r\ntwo");
-  s.EndOfTextMark = {255, 3, TPenStyle::psSolid};
+  Load(s_, "one\r\ntwo");
+  s_.EndOfTextMark = {255, 3, TPenStyle::psSolid};
   Paint();
-  auto lines = canvas.Lines();
+  auto lines = canvas_.Lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]->Rect.Top, 3 / 2 + 2 * 12);
   EXPECT_EQ(lines[0]->Rect.Bottom, lines[0]->Rect.Top) << "horizontal";
-  EXPECT_EQ(lines[0]->Rect.Right, s.ClientWidth());
-  s.EndOfTextMark.Color = -1;
+  EXPECT_EQ(lines[0]->Rect.Right, s_.ClientWidth());
+  s_.EndOfTextMark.Color = -1;
   Paint();
-  EXPECT_TRUE(canvas.Lines().empty());
+  EXPECT_TRUE(canvas_.Lines().empty());
 }
 
 TEST_F(PaintTest, NonPrintingMarksStandWhereTheirCharactersAreAndTabsStillAlign) {
-  Load(s, "a\tb c\r\nd");
-  s.SetShowNonPrintChars(zkNPTab | zkNPSpace | zkNPReturn);
+  Load(s_, "a\tb c\r\nd");
+  s_.SetShowNonPrintChars(zkNPTab | zkNPSpace | zkNPReturn);
   Paint();
-  const Op* tab = canvas.TextOp(std::string(1, kTabMark));
+  const Op* tab = canvas_.TextOp(std::string(1, kTabMark));
   ASSERT_NE(tab, nullptr);
   EXPECT_EQ(tab->X, 8 + 7) << "at the tab's start";
-  const Op* b = canvas.TextOp("b");
+  const Op* b = canvas_.TextOp("b");
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->X, 8 + 8 * 7) << "the next tab stop, eight spaces from the margin";
-  const Op* dot = canvas.TextOp(std::string(1, kSpaceMark));
+  const Op* dot = canvas_.TextOp(std::string(1, kSpaceMark));
   ASSERT_NE(dot, nullptr);
   EXPECT_EQ(dot->X, 8 + 9 * 7);
-  const Op* c = canvas.TextOp("c");
+  const Op* c = canvas_.TextOp("c");
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->X, 8 + 10 * 7) << "a shown space is still one space wide";
   int returns = 0;
-  for (const Op& op : canvas.Ops)
+  for (const Op& op : canvas_.Ops)
     if (op.What == Op::kText && op.Text == std::string(1, kReturnMark)) ++returns;
   EXPECT_EQ(returns, 2);
 }
 
 TEST_F(PaintTest, SelectedTextTakesTheSelectionColoursAndHideSelectionHidesItWithoutFocus) {
-  Load(s, "abcdef");
-  s.Select(1, 4);
+  Load(s_, "abcdef");
+  s_.Select(1, 4);
   struct Case {
     bool focused, hide, shown;
   };
   for (const Case& c :
        {Case{true, true, true}, Case{false, true, false}, Case{false, false, true}}) {
     SCOPED_TRACE(std::to_string(c.focused) + std::to_string(c.hide));
-    s.HideSelection = c.hide;
+    s_.HideSelection = c.hide;
     Paint(c.focused);
-    const Op* sel = canvas.TextOp("bcd");
+    const Op* sel = canvas_.TextOp("bcd");
     if (!c.shown) {
       EXPECT_EQ(sel, nullptr);
       continue;
@@ -264,7 +264,7 @@ TEST_F(PaintTest, SelectedTextTakesTheSelectionColoursAndHideSelectionHidesItWit
     ASSERT_NE(sel, nullptr);
     EXPECT_EQ(sel->Color, TScrivlet::kClHighlightText);
     bool filled = false;
-    for (const Op& op : canvas.Ops)
+    for (const Op& op : canvas_.Ops)
       if (op.What == Op::kFill && op.Color == TScrivlet::kClHighlight)
         filled = op.Rect.Left == 8 + 7 && op.Rect.Right == 8 + 4 * 7;
     EXPECT_TRUE(filled);
@@ -272,28 +272,28 @@ TEST_F(PaintTest, SelectedTextTakesTheSelectionColoursAndHideSelectionHidesItWit
 }
 
 TEST_F(PaintTest, ASelectionOverABreakShowsABoxOrRunsToTheEdgeWithFullLineSelect) {
-  Load(s, "ab\r\ncd");
-  s.Select(1, 5);
+  Load(s_, "ab\r\ncd");
+  s_.Select(1, 5);
   struct Case {
     uint32_t options;
     int32_t right;
   };
   for (const Case& c : {Case{0, 8 + 2 * 7 + 7}, Case{zkoFullLineSelect, 400}}) {
-    s.SetOptions(c.options);
+    s_.SetOptions(c.options);
     Paint();
     int32_t right = 0;
-    for (const Op& op : canvas.Ops)
+    for (const Op& op : canvas_.Ops)
       if (op.What == Op::kFill && op.Rect.Top == 0) right = std::max(right, op.Rect.Right);
     EXPECT_EQ(right, c.right);
   }
 }
 
 TEST_F(PaintTest, AColumnBlockIsFilledOnEveryLineItSpans) {
-  Load(s, "abcdef\r\nab\r\nabcdef");
-  s.SelectColumnBlock(1, 0, 4, 2);
+  Load(s_, "abcdef\r\nab\r\nabcdef");
+  s_.SelectColumnBlock(1, 0, 4, 2);
   Paint();
   std::vector<TScrivRect> fills;
-  for (const Op& op : canvas.Ops)
+  for (const Op& op : canvas_.Ops)
     if (op.What == Op::kFill && op.Color == TScrivlet::kClHighlight) fills.push_back(op.Rect);
   ASSERT_EQ(fills.size(), 3u);
   for (const TScrivRect& r : fills) {
@@ -303,14 +303,15 @@ TEST_F(PaintTest, AColumnBlockIsFilledOnEveryLineItSpans) {
 }
 
 TEST_F(PaintTest, TheSpecialUnderlineZigzagsUnderARunMarkedWithStrikeoutAndHighlight) {
-  Load(s, "a bad word");
-  s.ApplyStyleRange(2, 5, kStyleStrikeout | kStyleHighlight, true, 0, 0, kNoColor, kNoColor, false);
+  Load(s_, "a bad word");
+  s_.ApplyStyleRange(2, 5, kStyleStrikeout | kStyleHighlight, true, 0, 0, kNoColor, kNoColor,
+                     false);
   Paint();
-  const Op* bad = canvas.TextOp("bad");
+  const Op* bad = canvas_.TextOp("bad");
   ASSERT_NE(bad, nullptr);
   EXPECT_TRUE(bad->Style & 0x80);
   EXPECT_FALSE(bad->Style & kStyleStrikeout);
-  const auto lines = canvas.Lines();
+  const auto lines = canvas_.Lines();
   ASSERT_GE(lines.size(), 2u);
   // Amplitude 1 * 3 / 2 + 1 = 2: segments two pixels long, rising and falling.
   EXPECT_EQ(lines[0]->Rect.Left, 8 + 2 * 7);
@@ -320,7 +321,7 @@ TEST_F(PaintTest, TheSpecialUnderlineZigzagsUnderARunMarkedWithStrikeoutAndHighl
 }
 
 TEST_F(PaintTest, ARunsBackgroundReachesUnderItsLastLettersInkAndNoBackgroundCoversText) {
-  s.SetMeasurer(&leaning);
+  s_.SetMeasurer(&leaning_);
   // "if of": i at 8, f 11, the space 18, o 25, f 32, the line's end 39.
   struct Case {
     const char* what;
@@ -341,14 +342,14 @@ TEST_F(PaintTest, ARunsBackgroundReachesUnderItsLastLettersInkAndNoBackgroundCov
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Load(s, "if of");
-    s.ApplyStyleRange(c.run_from, c.run_to, c.style, true, 0, 0, c.back, kNoColor, true);
-    if (c.sel_from >= 0) s.Select(c.sel_from, 5);
+    Load(s_, "if of");
+    s_.ApplyStyleRange(c.run_from, c.run_to, c.style, true, 0, 0, c.back, kNoColor, true);
+    if (c.sel_from >= 0) s_.Select(c.sel_from, 5);
     Paint();
     const Op* fill = nullptr;
-    size_t last_fill = 0, first_text = canvas.Ops.size();
-    for (size_t k = 0; k < canvas.Ops.size(); ++k) {
-      const Op& op = canvas.Ops[k];
+    size_t last_fill = 0, first_text = canvas_.Ops.size();
+    for (size_t k = 0; k < canvas_.Ops.size(); ++k) {
+      const Op& op = canvas_.Ops[k];
       if (op.What == Op::kFill) last_fill = k;
       if (op.What == Op::kFill && op.Color == c.fill_color) fill = &op;
       if (op.What == Op::kText) first_text = std::min(first_text, k);
@@ -362,24 +363,24 @@ TEST_F(PaintTest, ARunsBackgroundReachesUnderItsLastLettersInkAndNoBackgroundCov
 }
 
 TEST_F(PaintTest, EveryCharacterIsDrawnWhereTheCaretStandsBeforeItAlsoInJustifiedLines) {
-  s.SetMeasurer(&leaning);
-  s.SetWordWrap(true);
-  s.SetJustified(true);
-  s.SetBounds(120, 120);
+  s_.SetMeasurer(&leaning_);
+  s_.SetWordWrap(true);
+  s_.SetJustified(true);
+  s_.SetBounds(120, 120);
   const std::string text = "mim i mmm iii m mi im";
-  Load(s, text);
-  s.ApplyStyleRange(6, 9, kStyleBold, true, 0, 0, 0x00FF00, kNoColor, true);
+  Load(s_, text);
+  s_.ApplyStyleRange(6, 9, kStyleBold, true, 0, 0, 0x00FF00, kNoColor, true);
   Paint();
-  ASSERT_GT(s.LineCount(), 1) << "a justified line needs a line after it";
+  ASSERT_GT(s_.LineCount(), 1) << "a justified line needs a line after it";
   size_t at = 0;
   int checked = 0;
-  for (const Op& op : canvas.Ops) {
+  for (const Op& op : canvas_.Ops) {
     if (op.What != Op::kText) continue;
     at = text.find(op.Text, at);
     ASSERT_NE(at, std::string::npos) << op.Text;
     for (size_t k = 0; k < op.Text.size(); ++k, ++checked) {
-      s.SetSelStart(static_cast<int32_t>(at + k));
-      EXPECT_EQ(op.Xs[k], CaretRect(s).Left) << "offset " << at + k;
+      s_.SetSelStart(static_cast<int32_t>(at + k));
+      EXPECT_EQ(op.Xs[k], CaretRect(s_).Left) << "offset " << at + k;
     }
     at += op.Text.size();
   }
@@ -387,33 +388,33 @@ TEST_F(PaintTest, EveryCharacterIsDrawnWhereTheCaretStandsBeforeItAlsoInJustifie
 }
 
 TEST_F(PaintTest, OnlyTheRowsInTheUpdateBandArePaintedAndTheRestIsBackground) {
-  Load(s, "1\r\n2\r\n3\r\n4");
-  canvas.Ops.clear();
-  TScrivPainter(s, canvas).Paint({0, 12, 400, 36}, true);
+  Load(s_, "1\r\n2\r\n3\r\n4");
+  canvas_.Ops.clear();
+  TScrivPainter(s_, canvas_).Paint({0, 12, 400, 36}, true);
   std::string drawn;
-  for (const Op& op : canvas.Ops)
+  for (const Op& op : canvas_.Ops)
     if (op.What == Op::kText) drawn += op.Text;
   EXPECT_EQ(drawn, "23");
-  s.SetVScroll(24);
+  s_.SetVScroll(24);
   Paint();
   drawn.clear();
-  for (const Op& op : canvas.Ops)
+  for (const Op& op : canvas_.Ops)
     if (op.What == Op::kText) drawn += op.Text;
   EXPECT_EQ(drawn, "34");
 }
 
 TEST_F(PaintTest, TheCaretStandsAtTheCaretWithPendingSpacesAndIsWideInOverwrite) {
-  Load(s, "abc\r\nxy");
-  s.SetSelStart(6);
-  EXPECT_EQ(CaretRect(s), (TScrivRect{8 + 7, 12, 8 + 7 + 1, 24}));
-  s.SetPendingSpaces("  ");
-  EXPECT_EQ(CaretRect(s).Left, 8 + 3 * 7);
-  s.SetPendingSpaces({});
-  s.SetOverwrite(true);
-  EXPECT_EQ(CaretRect(s).Width(), 7) << "as wide as the character under it";
-  s.SetCaretWidth(0);
-  s.SetOverwrite(false);
-  EXPECT_EQ(CaretRect(s).Width(), 12 / 14 + 1);
+  Load(s_, "abc\r\nxy");
+  s_.SetSelStart(6);
+  EXPECT_EQ(CaretRect(s_), (TScrivRect{8 + 7, 12, 8 + 7 + 1, 24}));
+  s_.SetPendingSpaces("  ");
+  EXPECT_EQ(CaretRect(s_).Left, 8 + 3 * 7);
+  s_.SetPendingSpaces({});
+  s_.SetOverwrite(true);
+  EXPECT_EQ(CaretRect(s_).Width(), 7) << "as wide as the character under it";
+  s_.SetCaretWidth(0);
+  s_.SetOverwrite(false);
+  EXPECT_EQ(CaretRect(s_).Width(), 12 / 14 + 1);
 }
 
 TEST(ScrivletStateQueriesTest, CutCopyPasteSelectAllAndDeleteFollowTheModes) {

@@ -151,7 +151,7 @@ TEST(LoadTest, TheBookkeepingIsResetAndTheBacklogEndsAtTheLastParagraph) {
 
 TEST(LoadTest, ToggleCharactersCarryTheRunningStyleAcrossBreaks) {
   TParagraphsList list;
-  list.StaticFormat = true;
+  list.SetStaticFormat(true);
   Load(list,
        "a\x02"
        "b\r\nc\x01\r\nd\x02\x01\r\ne");
@@ -202,7 +202,7 @@ TEST(LoadTest, ManySmallParagraphsOverManyRefillsKeepTheirTexts) {
   TParagraphsList list;
   Load(list, text);
   EXPECT_EQ(Paragraphs(list), expected);
-  EXPECT_GT(list.TextBlocks.size(), 1u);
+  EXPECT_GT(list.TextBlocks().size(), 1u);
 }
 
 TEST(LoadTest, AFillWithFewCompleteParagraphsGoesIntoATightCopy) {
@@ -214,9 +214,9 @@ TEST(LoadTest, AFillWithFewCompleteParagraphsGoesIntoATightCopy) {
   ASSERT_EQ(list.Count(), 2);
   EXPECT_EQ(ParaText(list, 0), "short");
   EXPECT_EQ(ParaText(list, 1), long_para);
-  ASSERT_EQ(list.TextBlocks.size(), 2u);
-  EXPECT_EQ(list.TextBlocks[0].Size, 8);
-  EXPECT_EQ(list.Items(0).Text, list.TextBlocks[0].Text.get());
+  ASSERT_EQ(list.TextBlocks().size(), 2u);
+  EXPECT_EQ(list.TextBlocks()[0].Size, 8);
+  EXPECT_EQ(list.Items(0).Text, list.TextBlocks()[0].Text.get());
 }
 
 TEST(LoadTest, ALoadReplacesWhatWasThere) {

@@ -51,7 +51,7 @@ TEST(SaveTest, EmptyRunsAreStrippedOnlyWithStaticFormat) {
             "a\x02\x02"
             "b\x02\x01\x02"
             "c\x01");
-  list.StaticFormat = true;
+  list.SetStaticFormat(true);
   EXPECT_EQ(Save(list, B::pbCRLF, true),
             "ab\x01"
             "c\x01")

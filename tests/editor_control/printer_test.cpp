@@ -84,18 +84,18 @@ std::string Lines(int n, const char* prefix = "line") {
 
 class PrinterTest : public ::testing::Test {
  protected:
-  FixedWidthMeasurer screen{7, 12};
-  TScrivlet memo;
-  TScrivletPrinter printer;
-  RecordingTarget target;
+  FixedWidthMeasurer screen_{7, 12};
+  TScrivlet memo_;
+  TScrivletPrinter printer_;
+  RecordingTarget target_;
   void SetUp() override {
-    testing::LayOutAtOnce(memo, screen, 400, 200);
-    printer.SetMemoToPrint(&memo);
+    testing::LayOutAtOnce(memo_, screen_, 400, 200);
+    printer_.SetMemoToPrint(&memo_);
   }
 };
 
 TEST_F(PrinterTest, LinesPerPageFollowMarginsAndSpacingAndThePitchIsNeverZero) {
-  Load(memo, "text");
+  Load(memo_, "text");
   struct Case {
     float spacing, top, bottom;
     int32_t lines;
@@ -108,12 +108,12 @@ TEST_F(PrinterTest, LinesPerPageFollowMarginsAndSpacingAndThePitchIsNeverZero) {
       {0.0f, 0.75f, 0.75f, 950, 1},  // a zero pitch would stack every line on one
   };
   for (const Case& c : cases) {
-    printer.SetLineSpacing(c.spacing);
-    printer.SetMarginTop(c.top);
-    printer.SetMarginBottom(c.bottom);
-    EXPECT_EQ(printer.PageCount(target), 1);
-    EXPECT_EQ(printer.LinesPerPage(), c.lines) << c.spacing;
-    EXPECT_DOUBLE_EQ(printer.LinePitch(), c.pitch);
+    printer_.SetLineSpacing(c.spacing);
+    printer_.SetMarginTop(c.top);
+    printer_.SetMarginBottom(c.bottom);
+    EXPECT_EQ(printer_.PageCount(target_), 1);
+    EXPECT_EQ(printer_.LinesPerPage(), c.lines) << c.spacing;
+    EXPECT_DOUBLE_EQ(printer_.LinePitch(), c.pitch);
   }
 }
 
@@ -145,31 +145,31 @@ TEST_F(PrinterTest, AnExactlyFullLastPageCountsNoExtraSheet) {
   };
   for (const Case& c : {Case{31, 1, 1}, Case{32, 1, 2}, Case{62, 1, 2}, Case{62, 2, 1},
                         Case{63, 2, 2}, Case{1, 1, 1}}) {
-    Load(memo, Lines(c.lines));
-    printer.SetColumns(c.columns);
-    EXPECT_EQ(printer.PageCount(target), c.pages) << c.lines << " lines in " << c.columns;
-    printer.Print(target);
-    EXPECT_EQ(target.Pages.size(), static_cast<size_t>(c.pages));
+    Load(memo_, Lines(c.lines));
+    printer_.SetColumns(c.columns);
+    EXPECT_EQ(printer_.PageCount(target_), c.pages) << c.lines << " lines in " << c.columns;
+    printer_.Print(target_);
+    EXPECT_EQ(target_.Pages.size(), static_cast<size_t>(c.pages));
   }
 }
 
 TEST_F(PrinterTest, ColumnsSitSideBySideAndWrapToTheirWidthLessTheGutter) {
-  printer.SetColumns(2);
+  printer_.SetColumns(2);
   // Usable width 850 - 75 - 50 - one 50 gutter = 675, two columns of 337: 33 characters.
-  Load(memo, std::string(100, 'x') + "\r\n" + Lines(60));
-  EXPECT_EQ(printer.PageCount(target), 2);
-  ASSERT_NE(printer.HiddenCopy(), nullptr);
-  EXPECT_EQ(printer.HiddenCopy()->Table.Items(0).FirstLine, 0);
-  EXPECT_EQ(printer.HiddenCopy()->Table.Items(1).FirstLine, 4) << "100 characters in 4 lines";
-  printer.Print(target);
-  ASSERT_EQ(target.Pages.size(), 2u);
+  Load(memo_, std::string(100, 'x') + "\r\n" + Lines(60));
+  EXPECT_EQ(printer_.PageCount(target_), 2);
+  ASSERT_NE(printer_.HiddenCopy(), nullptr);
+  EXPECT_EQ(printer_.HiddenCopy()->Table.Items(0).FirstLine, 0);
+  EXPECT_EQ(printer_.HiddenCopy()->Table.Items(1).FirstLine, 4) << "100 characters in 4 lines";
+  printer_.Print(target_);
+  ASSERT_EQ(target_.Pages.size(), 2u);
   std::vector<int32_t> xs;
-  for (const Drawn& d : target.Pages[0])
+  for (const Drawn& d : target_.Pages[0])
     if (std::find(xs.begin(), xs.end(), d.X) == xs.end()) xs.push_back(d.X);
   EXPECT_EQ(xs, (std::vector<int32_t>{75, 75 + (850 - 125) / 2}));
-  EXPECT_EQ(target.Pages[0].front().Text, std::string(33, 'x'));
-  EXPECT_EQ(target.Pages[0].front().Baseline, 75 + 0 + 15);
-  EXPECT_EQ(target.Pages[0][1].Baseline, 75 + 30 + 15) << "the pitch";
+  EXPECT_EQ(target_.Pages[0].front().Text, std::string(33, 'x'));
+  EXPECT_EQ(target_.Pages[0].front().Baseline, 75 + 0 + 15);
+  EXPECT_EQ(target_.Pages[0][1].Baseline, 75 + 30 + 15) << "the pitch";
 }
 
 TEST_F(PrinterTest, AFormFeedStartsANewPageAndIsNotPrinted) {
@@ -185,40 +185,41 @@ TEST_F(PrinterTest, AFormFeedStartsANewPageAndIsNotPrinted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    Load(memo, c.text);
-    EXPECT_EQ(printer.PageCount(target), c.pages);
-    printer.Print(target);
-    ASSERT_EQ(target.Pages.size(), c.page_texts.size());
-    for (size_t i = 0; i < c.page_texts.size(); ++i) EXPECT_EQ(target.PageText(i), c.page_texts[i]);
+    Load(memo_, c.text);
+    EXPECT_EQ(printer_.PageCount(target_), c.pages);
+    printer_.Print(target_);
+    ASSERT_EQ(target_.Pages.size(), c.page_texts.size());
+    for (size_t i = 0; i < c.page_texts.size(); ++i)
+      EXPECT_EQ(target_.PageText(i), c.page_texts[i]);
   }
 }
 
 TEST_F(PrinterTest, HeaderAndFooterReplaceTheFirstPageMarkAndKeepTheirAlignment) {
-  Load(memo, Lines(40));
-  printer.Header = "Page {p} of {p}";
-  printer.Footer = "{p}";
-  printer.HeaderAlign = TAlignment::taCenter;
-  printer.FooterAlign = TAlignment::taRightJustify;
-  printer.StartingPageNumber = 5;
-  printer.Print(target);
-  ASSERT_EQ(target.Bands.size(), 2u);
-  ASSERT_EQ(target.Bands[0].size(), 2u);
-  const Band& header = target.Bands[0][0];
+  Load(memo_, Lines(40));
+  printer_.Header = "Page {p} of {p}";
+  printer_.Footer = "{p}";
+  printer_.HeaderAlign = TAlignment::taCenter;
+  printer_.FooterAlign = TAlignment::taRightJustify;
+  printer_.StartingPageNumber = 5;
+  printer_.Print(target_);
+  ASSERT_EQ(target_.Bands.size(), 2u);
+  ASSERT_EQ(target_.Bands[0].size(), 2u);
+  const Band& header = target_.Bands[0][0];
   EXPECT_EQ(header.Text, "Page 5 of {p}");
   EXPECT_EQ(header.Align, TAlignment::taCenter);
   EXPECT_EQ(header.Rect, (TScrivRect{75, 40, 800, 75}));
-  const Band& footer = target.Bands[1][1];
+  const Band& footer = target_.Bands[1][1];
   EXPECT_EQ(footer.Text, "6");
   EXPECT_EQ(footer.Align, TAlignment::taRightJustify);
   EXPECT_EQ(footer.Rect, (TScrivRect{75, 1060, 800, 1100}));
-  printer.Header.clear();
-  printer.Footer.clear();
-  printer.Print(target);
-  EXPECT_TRUE(target.Bands[0].empty()) << "empty texts draw no band";
+  printer_.Header.clear();
+  printer_.Footer.clear();
+  printer_.Print(target_);
+  EXPECT_TRUE(target_.Bands[0].empty()) << "empty texts draw no band";
 }
 
 TEST_F(PrinterTest, LineAndParagraphNumbersEndAtTheColumnsEdge) {
-  Load(memo, std::string(100, 'x') + "\r\nshort");
+  Load(memo_, std::string(100, 'x') + "\r\nshort");
   struct Case {
     bool lines, paragraphs;
     int32_t start;
@@ -230,15 +231,15 @@ TEST_F(PrinterTest, LineAndParagraphNumbersEndAtTheColumnsEdge) {
       {false, true, 1, {"1: ", "2: "}},
       {true, true, 7, {"7: ", "8: "}},  // paragraph numbers win
   };
-  printer.SetMarginLeft(0.75f);
-  printer.SetMarginRight(5.0f);  // 850 - 75 - 500 = 275: 27 characters a line
+  printer_.SetMarginLeft(0.75f);
+  printer_.SetMarginRight(5.0f);  // 850 - 75 - 500 = 275: 27 characters a line
   for (const Case& c : cases) {
-    printer.LineNumbers = c.lines;
-    printer.ParagraphNumbers = c.paragraphs;
-    printer.StartingLineNumber = c.start;
-    printer.Print(target);
+    printer_.LineNumbers = c.lines;
+    printer_.ParagraphNumbers = c.paragraphs;
+    printer_.StartingLineNumber = c.start;
+    printer_.Print(target_);
     std::vector<std::string> numbers;
-    for (const Drawn& d : target.Pages[0]) {
+    for (const Drawn& d : target_.Pages[0]) {
       if (d.Text.find(": ") == std::string::npos) continue;
       numbers.push_back(d.Text);
       EXPECT_EQ(d.X + 10 * static_cast<int32_t>(d.Text.size()), 75) << d.Text;
@@ -248,78 +249,78 @@ TEST_F(PrinterTest, LineAndParagraphNumbersEndAtTheColumnsEdge) {
 }
 
 TEST_F(PrinterTest, APageRangePrintsThoseOnlyAndPagesBeyondTheEndStartNoSheet) {
-  Load(memo, Lines(31 * 3));
+  Load(memo_, Lines(31 * 3));
   std::vector<int32_t> progress;
-  printer.OnProgress = [&](TScrivletPrinter& p) { progress.push_back(p.CurrentPage()); };
-  printer.PrintRange(target, 1, 1);
-  ASSERT_EQ(target.Pages.size(), 1u);
-  EXPECT_EQ(target.PageText(0).substr(0, 6), "line31");
+  printer_.OnProgress = [&](TScrivletPrinter& p) { progress.push_back(p.CurrentPage()); };
+  printer_.PrintRange(target_, 1, 1);
+  ASSERT_EQ(target_.Pages.size(), 1u);
+  EXPECT_EQ(target_.PageText(0).substr(0, 6), "line31");
   EXPECT_EQ(progress, (std::vector<int32_t>{1, -1}));
   progress.clear();
-  printer.PrintRange(target, 2, 4);
-  EXPECT_EQ(target.Pages.size(), 1u);
+  printer_.PrintRange(target_, 2, 4);
+  EXPECT_EQ(target_.Pages.size(), 1u);
   EXPECT_EQ(progress, (std::vector<int32_t>{2, 3, 4, -1}));
-  EXPECT_EQ(target.Docs, target.Ends);
+  EXPECT_EQ(target_.Docs, target_.Ends);
 }
 
 TEST_F(PrinterTest, CancelDuringProgressStopsBeforeThatPageAndStillEndsTheDocument) {
-  Load(memo, Lines(31 * 3));
-  printer.OnProgress = [&](TScrivletPrinter& p) {
+  Load(memo_, Lines(31 * 3));
+  printer_.OnProgress = [&](TScrivletPrinter& p) {
     if (p.CurrentPage() == 1) p.CancelPrint();
   };
-  printer.Print(target);
-  EXPECT_TRUE(printer.Aborted());
-  EXPECT_EQ(target.Pages.size(), 1u);
-  EXPECT_EQ(target.Ends, 1);
-  EXPECT_EQ(printer.CurrentPage(), -1);
+  printer_.Print(target_);
+  EXPECT_TRUE(printer_.Aborted());
+  EXPECT_EQ(target_.Pages.size(), 1u);
+  EXPECT_EQ(target_.Ends, 1);
+  EXPECT_EQ(printer_.CurrentPage(), -1);
 }
 
 TEST_F(PrinterTest, PrintingASelectionLeavesTheEditorsTextUntouchedAndKeepsItsNumbering) {
-  memo.SetStaticFormat(true);
-  Load(memo,
+  memo_.SetStaticFormat(true);
+  Load(memo_,
        "first line\r\nsecond \x02"
        "bold\x02 line\r\nthird line\r\nfourth");
-  const std::string before = memo.Text();
+  const std::string before = memo_.Text();
   std::vector<std::string> paragraphs;
-  for (int32_t i = 0; i < memo.ParagraphCount(); ++i)
-    paragraphs.push_back(testing::ParaText(memo.Table, i));
-  memo.Select(19, 35);  // "\x02bold\x02 line\r\nthi" from inside the second paragraph
-  printer.ParagraphNumbers = true;
-  printer.PrintSelection(target);
-  EXPECT_EQ(memo.Text(), before);
-  for (int32_t i = 0; i < memo.ParagraphCount(); ++i)
-    EXPECT_EQ(testing::ParaText(memo.Table, i), paragraphs[i]);
-  EXPECT_EQ(target.PageText(0), "bold line|thi");
+  for (int32_t i = 0; i < memo_.ParagraphCount(); ++i)
+    paragraphs.push_back(testing::ParaText(memo_.Table, i));
+  memo_.Select(19, 35);  // "\x02bold\x02 line\r\nthi" from inside the second paragraph
+  printer_.ParagraphNumbers = true;
+  printer_.PrintSelection(target_);
+  EXPECT_EQ(memo_.Text(), before);
+  for (int32_t i = 0; i < memo_.ParagraphCount(); ++i)
+    EXPECT_EQ(testing::ParaText(memo_.Table, i), paragraphs[i]);
+  EXPECT_EQ(target_.PageText(0), "bold line|thi");
   std::vector<std::string> numbers;
-  for (const Drawn& d : target.Pages[0])
+  for (const Drawn& d : target_.Pages[0])
     if (d.Text.find(": ") != std::string::npos) numbers.push_back(d.Text);
   EXPECT_EQ(numbers, (std::vector<std::string>{"2: ", "3: "}));
-  EXPECT_EQ(printer.HiddenCopy(), nullptr) << "a selection's copy is freed after printing";
-  memo.SelfTest();
+  EXPECT_EQ(printer_.HiddenCopy(), nullptr) << "a selection's copy is freed after printing";
+  memo_.SelfTest();
 }
 
 TEST_F(PrinterTest, TheCopyKeepsTheHighlightingUnlessPlainTextAndGoesWithAnEdit) {
-  memo.Keywords.AddKeyword("MOVWF", kWholeWord, kStyleBold, 1, 0, kNoColor, 0x800000);
-  Load(memo, "x MOVWF y");
-  printer.Print(target);
+  memo_.Keywords.AddKeyword("MOVWF", kWholeWord, kStyleBold, 1, 0, kNoColor, 0x800000);
+  Load(memo_, "x MOVWF y");
+  printer_.Print(target_);
   const auto find = [&](const std::string& text) {
-    for (const Drawn& d : target.Pages[0])
+    for (const Drawn& d : target_.Pages[0])
       if (d.Text == text) return d.Color;
     return -2;
   };
   EXPECT_EQ(find("MOVWF"), 0x800000);
-  ASSERT_NE(printer.HiddenCopy(), nullptr);
-  memo.SetSelStart(0);
-  memo.InsertTextBuf("z");
-  EXPECT_EQ(printer.HiddenCopy(), nullptr) << "a change of the text drops the copy";
-  printer.SetPlainText(true);
-  printer.Print(target);
+  ASSERT_NE(printer_.HiddenCopy(), nullptr);
+  memo_.SetSelStart(0);
+  memo_.InsertTextBuf("z");
+  EXPECT_EQ(printer_.HiddenCopy(), nullptr) << "a change of the text drops the copy";
+  printer_.SetPlainText(true);
+  printer_.Print(target_);
   EXPECT_EQ(find("MOVWF"), -2) << "one piece in the font colour";
-  EXPECT_EQ(target.PageText(0), "zx MOVWF y");
+  EXPECT_EQ(target_.PageText(0), "zx MOVWF y");
   bool formatted = false;
-  printer.OnFormatPrint = [&](TScrivlet& copy) { formatted = &copy == printer.HiddenCopy(); };
-  printer.SetMemoToPrint(&memo);
-  EXPECT_EQ(printer.PageCount(target), 1);
+  printer_.OnFormatPrint = [&](TScrivlet& copy) { formatted = &copy == printer_.HiddenCopy(); };
+  printer_.SetMemoToPrint(&memo_);
+  EXPECT_EQ(printer_.PageCount(target_), 1);
   EXPECT_TRUE(formatted);
 }
 

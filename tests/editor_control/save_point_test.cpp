@@ -15,25 +15,26 @@ using testing::Type;
 
 class SavePointTest : public ::testing::Test {
  protected:
-  TScrivlet s;
-  std::string saved;
+  TScrivlet s_;
+  std::string saved_;
 
   void SetUp() override {
-    Load(s, "abc");
-    s.SetModified(false);
-    saved = s.Text();
+    Load(s_, "abc");
+    s_.SetModified(false);
+    saved_ = s_.Text();
   }
   // Moving the caret by program breaks the record, so only when it is not at the end.
   void AtEnd() {
-    if (s.GetSelStart() != s.CharCount() || s.GetSelLength() != 0) s.SetSelStart(s.CharCount());
+    if (s_.GetSelStart() != s_.CharCount() || s_.GetSelLength() != 0)
+      s_.SetSelStart(s_.CharCount());
   }
   void Save() {
-    s.SetModified(false);
-    saved = s.Text();
+    s_.SetModified(false);
+    saved_ = s_.Text();
   }
   void Backspace() {
-    s.Select(s.CharCount() - 1, s.CharCount());
-    s.InsertTextBuf({});
+    s_.Select(s_.CharCount() - 1, s_.CharCount());
+    s_.InsertTextBuf({});
   }
   // t types a character at the end (a run of them is one record), b moves the caret by
   // program (the next change is a record of its own), g is a Return and a comment typed
@@ -43,22 +44,22 @@ class SavePointTest : public ::testing::Test {
       switch (step) {
         case 't':
           AtEnd();
-          Type(s, "x");
+          Type(s_, "x");
           break;
         case 'b':
-          s.SetSelStart(0);
-          s.SetSelStart(s.CharCount());
+          s_.SetSelStart(0);
+          s_.SetSelStart(s_.CharCount());
           break;
         case 'g':
           AtEnd();
-          s.BeginUpdate();
-          s.InsertTextBuf("\r\n");
-          Type(s, "; typed");
-          s.EndUpdate();
+          s_.BeginUpdate();
+          s_.InsertTextBuf("\r\n");
+          Type(s_, "; typed");
+          s_.EndUpdate();
           break;
         case 'd': Backspace(); break;
-        case 'u': s.Undo(); break;
-        case 'r': s.Redo(); break;
+        case 'u': s_.Undo(); break;
+        case 'r': s_.Redo(); break;
         case 's': Save(); break;
         default: FAIL() << "no step " << step;
       }
@@ -88,10 +89,10 @@ TEST_F(SavePointTest, ModifiedWhereverTheHistoryStandsAwayFromTheSavePoint) {
     SCOPED_TRACE(std::string("steps \"") + c.steps + "\"");
     SetUp();
     Run(c.steps);
-    EXPECT_EQ(s.Modified(), c.modified);
-    s.SelfTest();
+    EXPECT_EQ(s_.Modified(), c.modified);
+    s_.SelfTest();
     if (!c.modified) {
-      EXPECT_EQ(s.Text(), saved);
+      EXPECT_EQ(s_.Text(), saved_);
     }
   }
 }
@@ -101,12 +102,12 @@ TEST_F(SavePointTest, ModifiedWhereverTheHistoryStandsAwayFromTheSavePoint) {
 TEST_F(SavePointTest, UndoOfAGroupStopsAtTheSavePoint) {
   Run("gsg");
   Run("u");
-  EXPECT_EQ(s.Text(), "abc\r\n; typed");
+  EXPECT_EQ(s_.Text(), "abc\r\n; typed");
   Run("u");
-  EXPECT_EQ(s.Text(), "abc");
+  EXPECT_EQ(s_.Text(), "abc");
   Run("rr");
-  EXPECT_EQ(s.Text(), "abc\r\n; typed\r\n; typed");
-  EXPECT_TRUE(s.Modified());
+  EXPECT_EQ(s_.Text(), "abc\r\n; typed\r\n; typed");
+  EXPECT_TRUE(s_.Modified());
 }
 
 // Where the history can no longer lead back to the saved text, only a save clears Modified,
@@ -128,53 +129,53 @@ TEST_F(SavePointTest, AHistoryThatLostTheSavePointStaysModifiedUntilSaved) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetUp();
-    s.ClearUndo();
-    s.SetUndoMaxLevel(c.max_level);
-    s.SetUndoMaxSpace(c.max_space);
+    s_.ClearUndo();
+    s_.SetUndoMaxLevel(c.max_level);
+    s_.SetUndoMaxSpace(c.max_space);
     Run(c.steps);
-    EXPECT_TRUE(s.Modified());
-    s.SelfTest();
+    EXPECT_TRUE(s_.Modified());
+    s_.SelfTest();
     Save();
-    EXPECT_FALSE(s.Modified());
+    EXPECT_FALSE(s_.Modified());
     Run("t");
-    EXPECT_TRUE(s.Modified());
-    s.SetUndoMaxLevel(65536);
-    s.SetUndoMaxSpace(4194304);
+    EXPECT_TRUE(s_.Modified());
+    s_.SetUndoMaxLevel(65536);
+    s_.SetUndoMaxSpace(4194304);
   }
 }
 
 TEST_F(SavePointTest, LoweringUndoMaxLevelBelowTheSavePointLosesIt) {
   Run("tsbtbd");
-  s.SetUndoMaxLevel(1);
-  EXPECT_EQ(s.Text(), saved);
-  EXPECT_TRUE(s.Modified());
+  s_.SetUndoMaxLevel(1);
+  EXPECT_EQ(s_.Text(), saved_);
+  EXPECT_TRUE(s_.Modified());
   Run("u");
-  EXPECT_TRUE(s.Modified());
+  EXPECT_TRUE(s_.Modified());
   Run("r");
-  EXPECT_TRUE(s.Modified());
+  EXPECT_TRUE(s_.Modified());
 }
 
 TEST_F(SavePointTest, ClearingTheHistoryKeepsWhatModifiedWas) {
   Run("t");
-  s.ClearUndo();
-  EXPECT_TRUE(s.Modified());
+  s_.ClearUndo();
+  EXPECT_TRUE(s_.Modified());
   Save();
-  s.ClearUndo();
-  EXPECT_FALSE(s.Modified());
+  s_.ClearUndo();
+  EXPECT_FALSE(s_.Modified());
   Run("tu");
-  EXPECT_FALSE(s.Modified());
+  EXPECT_FALSE(s_.Modified());
 }
 
 TEST_F(SavePointTest, SettingModifiedAgainKeepsTheSavePoint) {
   Run("t");
-  s.SetModified(true);  // as a caller that restores what it read
+  s_.SetModified(true);  // as a caller that restores what it read
   Run("u");
-  EXPECT_FALSE(s.Modified());
-  s.SetModified(false);
+  EXPECT_FALSE(s_.Modified());
+  s_.SetModified(false);
   Run("r");
-  EXPECT_TRUE(s.Modified());
+  EXPECT_TRUE(s_.Modified());
   Run("u");
-  EXPECT_FALSE(s.Modified());
+  EXPECT_FALSE(s_.Modified());
 }
 
 }  // namespace

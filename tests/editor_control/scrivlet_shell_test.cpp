@@ -39,7 +39,7 @@ TEST(ScrivletShellTest, ANewControlHasThePublishedDefaults) {
   EXPECT_EQ(s.GetColumnWrap(), 0);
   EXPECT_FALSE(s.GetDisplayOnly());
   EXPECT_TRUE(s.EnableHotKeys);
-  EXPECT_EQ(s.HighlightColor, 255);
+  EXPECT_EQ(s.GetHighlightColor(), 255);
   EXPECT_FALSE(s.GetJustified());
   EXPECT_EQ(s.GetLeftMargin(), 8);
   EXPECT_EQ(s.GetRightMargin(), 8);

@@ -18,32 +18,32 @@ namespace {
 
 class ScrivletPaintTest : public ::testing::Test {
  protected:
-  TScrivlet w;
-  QImage image{300, 120, QImage::Format_RGB32};
+  TScrivlet w_;
+  QImage image_{300, 120, QImage::Format_RGB32};
   void SetUp() override {
-    w.resize(300 + 2 * w.frameWidth(), 120 + 2 * w.frameWidth());
-    w.SetFonts(QFont("DejaVu Sans Mono", 10), QFont("DejaVu Sans Mono", 10));
-    w.Memo().SetUpdateMode(TzkUpdateMode::umImmediate);
-    w.Memo().SetWordWrap(false);
-    w.Memo().EndOfTextMark.Color = -1;
+    w_.resize(300 + 2 * w_.frameWidth(), 120 + 2 * w_.frameWidth());
+    w_.SetFonts(QFont("DejaVu Sans Mono", 10), QFont("DejaVu Sans Mono", 10));
+    w_.Memo().SetUpdateMode(TzkUpdateMode::umImmediate);
+    w_.Memo().SetWordWrap(false);
+    w_.Memo().EndOfTextMark.Color = -1;
   }
   void Load(const std::string& text) {
     std::istringstream in(text);
-    w.Memo().LoadFromStream(in);
+    w_.Memo().LoadFromStream(in);
   }
   void Render() {
-    image.fill(Qt::black);
-    w.RenderClient(image);
+    image_.fill(Qt::black);
+    w_.RenderClient(image_);
   }
   bool ColumnHas(int x, QColor color) const {
-    for (int y = 0; y < image.height(); ++y)
-      if (image.pixelColor(x, y) == color) return true;
+    for (int y = 0; y < image_.height(); ++y)
+      if (image_.pixelColor(x, y) == color) return true;
     return false;
   }
   int CountIn(QRect r, QColor color) const {
     int n = 0;
     for (int y = r.top(); y <= r.bottom(); ++y)
-      for (int x = r.left(); x <= r.right(); ++x) n += image.pixelColor(x, y) == color;
+      for (int x = r.left(); x <= r.right(); ++x) n += image_.pixelColor(x, y) == color;
     return n;
   }
 };
@@ -61,13 +61,13 @@ TEST(QtColorTest, ColoursAreBgrAndSystemColoursComeFromThePalette) {
 
 TEST_F(ScrivletPaintTest, TheRightLineIsDrawnAtItsColumnForPositiveAndNegativePositions) {
   Load("MOVLW 1");
-  w.Memo().RightLinePen = {0x00FF00, 1, TPenStyle::psSolid};
-  const int space = w.Measurer().Width(" ", 0);
+  w_.Memo().RightLinePen = {0x00FF00, 1, TPenStyle::psSolid};
+  const int space = w_.Measurer().Width(" ", 0);
   struct Case {
     int pos, x;
   };
   for (const Case& c : {Case{20, 8 + 20 * space}, Case{-100, 8 + 100}}) {
-    w.Memo().SetRightLinePos(c.pos);
+    w_.Memo().SetRightLinePos(c.pos);
     Render();
     EXPECT_TRUE(ColumnHas(c.x, Qt::green)) << c.pos;
     EXPECT_FALSE(ColumnHas(c.x + 1, Qt::green)) << c.pos;
@@ -76,12 +76,12 @@ TEST_F(ScrivletPaintTest, TheRightLineIsDrawnAtItsColumnForPositiveAndNegativePo
 }
 
 TEST_F(ScrivletPaintTest, AKeywordWithoutBackgroundKeepsTheParagraphBackgroundBehindIt) {
-  w.Memo().Keywords.AddKeyword("MOVLW", kWholeWord, kStyleBold, 1, 0, kNoColor, 0xFF0000);
+  w_.Memo().Keywords.AddKeyword("MOVLW", kWholeWord, kStyleBold, 1, 0, kNoColor, 0xFF0000);
   Load("MOVLW 1");
-  para::Extend(w.Memo().Table.Items(0)).ParBackColor = 0x00FFFF;  // yellow
+  para::Extend(w_.Memo().Table.Items(0)).ParBackColor = 0x00FFFF;  // yellow
   Render();
-  const int lh = w.Memo().LineHeight();
-  const int word_end = 8 + w.Measurer().Width("MOVLW", kStyleBold);
+  const int lh = w_.Memo().LineHeight();
+  const int word_end = 8 + w_.Measurer().Width("MOVLW", kStyleBold);
   const QRect word(8, 0, word_end - 8, lh);
   EXPECT_GT(CountIn(word, Qt::yellow), word.width() * word.height() / 2)
       << "background behind the letters";
@@ -91,13 +91,13 @@ TEST_F(ScrivletPaintTest, AKeywordWithoutBackgroundKeepsTheParagraphBackgroundBe
 
 TEST_F(ScrivletPaintTest, TheEndOfTextMarkShowsInItsPenAndNotAtAllWithoutColour) {
   Load("a\r\nb");
-  const int y = 2 * w.Memo().LineHeight();
-  w.Memo().EndOfTextMark = {255, 1, TPenStyle::psSolid};
+  const int y = 2 * w_.Memo().LineHeight();
+  w_.Memo().EndOfTextMark = {255, 1, TPenStyle::psSolid};
   Render();
-  EXPECT_EQ(image.pixelColor(150, y), QColor(Qt::red));
-  w.Memo().EndOfTextMark.Color = -1;
+  EXPECT_EQ(image_.pixelColor(150, y), QColor(Qt::red));
+  w_.Memo().EndOfTextMark.Color = -1;
   Render();
-  EXPECT_NE(image.pixelColor(150, y), QColor(Qt::red));
+  EXPECT_NE(image_.pixelColor(150, y), QColor(Qt::red));
 }
 
 // A font of the family at the first pixel size from `from` whose advance Qt spaces at a
@@ -133,46 +133,46 @@ TEST_F(ScrivletPaintTest, ARunsLettersUpToTheLinesEndStayOnItsBackground) {
   const QColor window(Qt::green), back(Qt::red);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    w.SetFonts(c.font, c.font);
-    w.Memo().Color = 0x00FF00;
+    w_.SetFonts(c.font, c.font);
+    w_.Memo().Color = 0x00FF00;
     Load(c.line);
     const auto length = static_cast<int32_t>(std::string(c.line).size());
-    w.Memo().ApplyStyleRange(c.from_column, length, c.style, true, 0, 0, 0x0000FF, 0xFFFFFF, true);
+    w_.Memo().ApplyStyleRange(c.from_column, length, c.style, true, 0, 0, 0x0000FF, 0xFFFFFF, true);
     Render();
-    const int lh = w.Memo().LineHeight();
+    const int lh = w_.Memo().LineHeight();
     const std::string text(c.line);
     const int last_x =
-        8 + w.Measurer().Width(std::string_view(text).substr(0, text.size() - 1), c.style);
-    const int end_x = 8 + w.Measurer().Width(text, c.style);
+        8 + w_.Measurer().Width(std::string_view(text).substr(0, text.size() - 1), c.style);
+    const int end_x = 8 + w_.Measurer().Width(text, c.style);
     int red_end = -1;
-    for (int x = 0; x < image.width(); ++x)
+    for (int x = 0; x < image_.width(); ++x)
       if (ColumnHas(x, back)) red_end = x;
     EXPECT_GE(red_end, end_x - 1) << "the background covers the last character's cell";
-    EXPECT_EQ(CountIn(QRect(red_end + 1, 0, image.width() - red_end - 1, lh), window),
-              (image.width() - red_end - 1) * lh)
+    EXPECT_EQ(CountIn(QRect(red_end + 1, 0, image_.width() - red_end - 1, lh), window),
+              (image_.width() - red_end - 1) * lh)
         << "nothing of the letters right of the background";
     int ink_in_cell = 0;  // white letters on red or green: the only pixels with blue in them
     for (int y = 0; y < lh; ++y)
-      for (int x = last_x; x < end_x; ++x) ink_in_cell += image.pixelColor(x, y).blue() > 96;
+      for (int x = last_x; x < end_x; ++x) ink_in_cell += image_.pixelColor(x, y).blue() > 96;
     EXPECT_GT(ink_in_cell, 0) << "the last letter in its cell";
   }
 }
 
 TEST_F(ScrivletPaintTest, UnderlineAndStrikeoutRunUnderTheWholeRunAndNoFurther) {
-  w.SetFonts(FractionalFont("DejaVu Sans Mono", 12), FractionalFont("DejaVu Sans Mono", 12));
+  w_.SetFonts(FractionalFont("DejaVu Sans Mono", 12), FractionalFont("DejaVu Sans Mono", 12));
   Load("under x strike");
-  w.Memo().ApplyStyleRange(0, 5, kStyleUnderline, true, 0, 0, kNoColor, 0xFF0000, true);
-  w.Memo().ApplyStyleRange(8, 14, kStyleStrikeout, true, 0, 0, kNoColor, 0xFF0000, true);
+  w_.Memo().ApplyStyleRange(0, 5, kStyleUnderline, true, 0, 0, kNoColor, 0xFF0000, true);
+  w_.Memo().ApplyStyleRange(8, 14, kStyleStrikeout, true, 0, 0, kNoColor, 0xFF0000, true);
   Render();
-  const int cell = w.Measurer().Width("x", 0);
-  const int lh = w.Memo().LineHeight();
+  const int cell = w_.Measurer().Width("x", 0);
+  const int lh = w_.Memo().LineHeight();
   // The longest stretch of blue in one row of the line: a line's, letters break up.
   const auto longest = [&](int from, int to) {
     int best = 0;
     for (int y = 0; y < lh; ++y) {
       int run = 0;
       for (int x = from - 2; x < to + 2; ++x) {
-        run = image.pixelColor(x, y) == QColor(Qt::blue) ? run + 1 : 0;
+        run = image_.pixelColor(x, y) == QColor(Qt::blue) ? run + 1 : 0;
         best = std::max(best, run);
       }
     }
@@ -185,11 +185,11 @@ TEST_F(ScrivletPaintTest, UnderlineAndStrikeoutRunUnderTheWholeRunAndNoFurther) 
 TEST_F(ScrivletPaintTest, TheBackgroundPictureIsTiledBehindTheText) {
   QPixmap tile(4, 4);
   tile.fill(Qt::magenta);
-  w.SetBackgroundBmp(tile);
+  w_.SetBackgroundBmp(tile);
   Load("");
   Render();
-  EXPECT_EQ(image.pixelColor(200, 100), QColor(Qt::magenta));
-  EXPECT_EQ(image.pixelColor(3, 3), QColor(Qt::magenta));
+  EXPECT_EQ(image_.pixelColor(200, 100), QColor(Qt::magenta));
+  EXPECT_EQ(image_.pixelColor(3, 3), QColor(Qt::magenta));
 }
 
 }  // namespace

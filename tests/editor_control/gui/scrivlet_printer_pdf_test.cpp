@@ -18,42 +18,42 @@ namespace {
 
 class PdfPrintTest : public ::testing::Test {
  protected:
-  QFont font{"DejaVu Sans Mono", 10};
-  QtTextMeasurer screen{font, font};
-  TScrivlet memo;
-  TScrivletPrinter printer;
-  QTemporaryDir dir;
-  QPrinter pdf{QPrinter::HighResolution};
+  QFont font_{"DejaVu Sans Mono", 10};
+  QtTextMeasurer screen_{font_, font_};
+  TScrivlet memo_;
+  TScrivletPrinter printer_;
+  QTemporaryDir dir_;
+  QPrinter pdf_{QPrinter::HighResolution};
   void SetUp() override {
-    memo.SetMeasurer(&screen);
-    memo.Keywords.AddKeyword("MOVWF", kWholeWord, kStyleBold, 1, 0, kNoColor, 0x800000);
-    memo.StartStopKeys.AddStartStopKey(";", "", 0, 0, 2, 0, kNoColor, 0x008000, true);
+    memo_.SetMeasurer(&screen_);
+    memo_.Keywords.AddKeyword("MOVWF", kWholeWord, kStyleBold, 1, 0, kNoColor, 0x800000);
+    memo_.StartStopKeys.AddStartStopKey(";", "", 0, 0, 2, 0, kNoColor, 0x008000, true);
     std::string text;
     for (int i = 0; i < 300; ++i)
       text += "loop" + std::to_string(i) + ":\tMOVWF\tPORTB\t; line " + std::to_string(i) + "\r\n";
     std::istringstream in(text);
-    memo.LoadFromStream(in);
-    printer.SetMemoToPrint(&memo);
-    pdf.setResolution(300);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
+    memo_.LoadFromStream(in);
+    printer_.SetMemoToPrint(&memo_);
+    pdf_.setResolution(300);
+    pdf_.setOutputFormat(QPrinter::PdfFormat);
   }
 };
 
 TEST_F(PdfPrintTest, AHighlightedSourceInTwoColumnsWithHeaderAndNumbersBecomesItsPages) {
-  pdf.setOutputFileName(dir.filePath("out.pdf"));
-  QtPrintTarget target(pdf, font, font);
-  printer.SetColumns(2);
-  printer.LineNumbers = true;
-  printer.Header = "blink.src page {p}";
-  const std::string before = memo.Text();
-  const int32_t pages = printer.PageCount(target);
+  pdf_.setOutputFileName(dir_.filePath("out.pdf"));
+  QtPrintTarget target(pdf_, font_, font_);
+  printer_.SetColumns(2);
+  printer_.LineNumbers = true;
+  printer_.Header = "blink.src page {p}";
+  const std::string before = memo_.Text();
+  const int32_t pages = printer_.PageCount(target);
   EXPECT_GT(pages, 1);
   int progress = 0;
-  printer.OnProgress = [&](TScrivletPrinter&) { ++progress; };
-  printer.Print(target);
+  printer_.OnProgress = [&](TScrivletPrinter&) { ++progress; };
+  printer_.Print(target);
   EXPECT_EQ(progress, pages + 1);
-  EXPECT_EQ(memo.Text(), before);
-  QFile file(dir.filePath("out.pdf"));
+  EXPECT_EQ(memo_.Text(), before);
+  QFile file(dir_.filePath("out.pdf"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray bytes = file.readAll();
   EXPECT_TRUE(bytes.startsWith("%PDF"));
@@ -66,12 +66,12 @@ TEST_F(PdfPrintTest, AHighlightedSourceInTwoColumnsWithHeaderAndNumbersBecomesIt
 }
 
 TEST_F(PdfPrintTest, AFileThatCannotBeWrittenIsReportedAndTheRunStillEnds) {
-  pdf.setOutputFileName(dir.filePath("no/such/folder/out.pdf"));
-  QtPrintTarget target(pdf, font, font);
+  pdf_.setOutputFileName(dir_.filePath("no/such/folder/out.pdf"));
+  QtPrintTarget target(pdf_, font_, font_);
   int progress = 0;
-  printer.OnProgress = [&](TScrivletPrinter&) { ++progress; };
-  EXPECT_THROW(printer.Print(target), EPrinterError);
-  EXPECT_EQ(printer.CurrentPage(), -1);
+  printer_.OnProgress = [&](TScrivletPrinter&) { ++progress; };
+  EXPECT_THROW(printer_.Print(target), EPrinterError);
+  EXPECT_EQ(printer_.CurrentPage(), -1);
   EXPECT_EQ(progress, 1) << "the final progress after the failed start";
 }
 

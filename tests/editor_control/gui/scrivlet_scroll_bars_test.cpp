@@ -34,43 +34,43 @@ std::string Lines(int count, const std::string& line) {
 
 class ScrollBarsTest : public ::testing::Test {
  protected:
-  QMainWindow window;
-  TScrivlet* w = nullptr;
-  TMemoryClipboard clipboard;
-  QFont font{"DejaVu Sans Mono", 10};
+  QMainWindow window_;
+  TScrivlet* w_ = nullptr;
+  TMemoryClipboard clipboard_;
+  QFont font_{"DejaVu Sans Mono", 10};
 
   void SetUp() override {
     TScrivletServices services;
-    services.Clipboard = &clipboard;
-    w = new TScrivlet(&window, services);
-    window.setCentralWidget(w);
-    window.resize(420, 260);
-    w->SetFonts(font, font);
-    w->Memo().SetScrollBars(TScrollStyle::ssBoth);
-    w->Memo().ScrollTime = 0;
-    window.show();
-    w->setFocus();
-    QApplication::setActiveWindow(&window);
+    services.Clipboard = &clipboard_;
+    w_ = new TScrivlet(&window_, services);
+    window_.setCentralWidget(w_);
+    window_.resize(420, 260);
+    w_->SetFonts(font_, font_);
+    w_->Memo().SetScrollBars(TScrollStyle::ssBoth);
+    w_->Memo().ScrollTime = 0;
+    window_.show();
+    w_->setFocus();
+    QApplication::setActiveWindow(&window_);
     QCoreApplication::processEvents();
   }
   scrivlet::TScrivlet::ScrollBarInfo Core(Qt::Orientation o) {
-    return o == Qt::Vertical ? w->Memo().VertScrollBar() : w->Memo().HorzScrollBar();
+    return o == Qt::Vertical ? w_->Memo().VertScrollBar() : w_->Memo().HorzScrollBar();
   }
   QScrollBar* Bar(Qt::Orientation o) {
-    return o == Qt::Vertical ? w->verticalScrollBar() : w->horizontalScrollBar();
+    return o == Qt::Vertical ? w_->verticalScrollBar() : w_->horizontalScrollBar();
   }
   // The format slices run from the event loop until the layout backlog is done.
   void RunSlices() {
     QElapsedTimer clock;
     clock.start();
     do QCoreApplication::processEvents();
-    while (w->Memo().Layout().BacklogPending() && clock.elapsed() < 5000);
+    while (w_->Memo().Layout().BacklogPending() && clock.elapsed() < 5000);
     QCoreApplication::processEvents();
-    ASSERT_FALSE(w->Memo().Layout().BacklogPending());
+    ASSERT_FALSE(w_->Memo().Layout().BacklogPending());
   }
   void Load(const std::string& text) {
     std::istringstream in(text);
-    w->Memo().LoadFromStream(in);
+    w_->Memo().LoadFromStream(in);
   }
   void ExpectBarFollows(Qt::Orientation o) {
     const auto core = Core(o);
@@ -79,8 +79,8 @@ class ScrollBarsTest : public ::testing::Test {
     EXPECT_EQ(bar->pageStep(), std::max(1, core.Page));
     EXPECT_EQ(bar->value(), core.Position);
   }
-  int32_t LineHeight() { return w->Memo().LineHeight(); }
-  int32_t ClientHeight() { return w->viewport()->height(); }
+  int32_t LineHeight() { return w_->Memo().LineHeight(); }
+  int32_t ClientHeight() { return w_->viewport()->height(); }
   // The last full page of `lines` lines, as the vertical bar's maximum: the text's height
   // less its page, the client height less 3.
   int32_t VerticalMaximum(int32_t lines) {
@@ -102,13 +102,13 @@ TEST_F(ScrollBarsTest, BarsFollowTheLayoutAfterLoadsAndEditsInEveryUpdateMode) {
   const Row rows[] = {
       {"long lines without wrap", Qt::Horizontal,
        [&] {
-         w->Memo().SetWordWrap(false);
+         w_->Memo().SetWordWrap(false);
          Load(Lines(10, long_line));
          RunSlices();
-         const int32_t margins = w->Memo().GetLeftMargin() + w->Memo().GetRightMargin();
+         const int32_t margins = w_->Memo().GetLeftMargin() + w_->Memo().GetRightMargin();
          // The control lays characters side by side at their whole-pixel advances.
-         const int32_t widest = 200 * QFontMetrics(font).horizontalAdvance(QChar('x'));
-         return widest + margins - (w->viewport()->width() - margins);
+         const int32_t widest = 200 * QFontMetrics(font_).horizontalAdvance(QChar('x'));
+         return widest + margins - (w_->viewport()->width() - margins);
        }},
       {"word wrap with 10 paragraphs", Qt::Vertical,
        [&] {
@@ -116,40 +116,40 @@ TEST_F(ScrollBarsTest, BarsFollowTheLayoutAfterLoadsAndEditsInEveryUpdateMode) {
          for (int i = 0; i < 40; ++i) para += "word" + std::to_string(i) + " ";
          Load(Lines(10, para));
          RunSlices();
-         EXPECT_GT(w->Memo().LineCount(), 30);
-         return VerticalMaximum(w->Memo().LineCount());
+         EXPECT_GT(w_->Memo().LineCount(), 30);
+         return VerticalMaximum(w_->Memo().LineCount());
        }},
       {"a 10-line paste into a 10-line text", Qt::Vertical,
        [&] {
-         w->Memo().SetWordWrap(false);
+         w_->Memo().SetWordWrap(false);
          Load(Lines(10, "MOVWF PORTB"));
          RunSlices();
-         clipboard.Put(Lines(10, "GOTO start"), false);
-         w->Memo().SetSelStart(w->Memo().CharCount());
-         QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+         clipboard_.Put(Lines(10, "GOTO start"), false);
+         w_->Memo().SetSelStart(w_->Memo().CharCount());
+         QTest::keyClick(w_, Qt::Key_V, Qt::ControlModifier);
          RunSlices();
-         EXPECT_EQ(w->Memo().LineCount(), 21);
+         EXPECT_EQ(w_->Memo().LineCount(), 21);
          return VerticalMaximum(21);
        }},
       {"five Returns at the top", Qt::Vertical,
        [&] {
-         w->Memo().SetWordWrap(false);
+         w_->Memo().SetWordWrap(false);
          Load(Lines(10, "MOVWF PORTB"));
          RunSlices();
-         w->Memo().SetSelStart(0);
-         for (int i = 0; i < 5; ++i) QTest::keyClick(w, Qt::Key_Return);
+         w_->Memo().SetSelStart(0);
+         for (int i = 0; i < 5; ++i) QTest::keyClick(w_, Qt::Key_Return);
          RunSlices();
          return VerticalMaximum(16);
        }},
       {"15 of 25 lines deleted", Qt::Vertical,
        [&] {
-         w->Memo().SetWordWrap(false);
+         w_->Memo().SetWordWrap(false);
          Load(Lines(25, "MOVWF PORTB"));
          RunSlices();
          EXPECT_GT(VerticalMaximum(26), 0);
-         EXPECT_EQ(w->verticalScrollBar()->maximum(), VerticalMaximum(26));
-         w->Memo().Select(0, w->Memo().ParagraphStart(15));
-         QTest::keyClick(w, Qt::Key_Delete);
+         EXPECT_EQ(w_->verticalScrollBar()->maximum(), VerticalMaximum(26));
+         w_->Memo().Select(0, w_->Memo().ParagraphStart(15));
+         QTest::keyClick(w_, Qt::Key_Delete);
          RunSlices();
          return VerticalMaximum(11);
        }},
@@ -157,8 +157,8 @@ TEST_F(ScrollBarsTest, BarsFollowTheLayoutAfterLoadsAndEditsInEveryUpdateMode) {
   for (const TzkUpdateMode mode : {TzkUpdateMode::umBackground, TzkUpdateMode::umImmediate}) {
     for (const Row& row : rows) {
       SCOPED_TRACE(std::string(row.name) + ", " + ModeName(mode));
-      w->Memo().SetUpdateMode(mode);
-      w->Memo().SetWordWrap(true);
+      w_->Memo().SetUpdateMode(mode);
+      w_->Memo().SetWordWrap(true);
       Load("");
       const int32_t expected = row.act();
       EXPECT_EQ(Bar(row.bar)->maximum(), expected);
@@ -171,15 +171,15 @@ TEST_F(ScrollBarsTest, BarsFollowTheLayoutAfterLoadsAndEditsInEveryUpdateMode) {
 }
 
 TEST_F(ScrollBarsTest, DeletingLinesBelowAViewAtTheEndBringsTheViewBack) {
-  w->Memo().SetWordWrap(false);
+  w_->Memo().SetWordWrap(false);
   Load(Lines(25, "MOVWF PORTB"));
   RunSlices();
-  w->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
-  ASSERT_EQ(w->Memo().VertScroll(), VerticalMaximum(26));
-  w->Memo().Select(w->Memo().ParagraphStart(10), w->Memo().CharCount());
-  QTest::keyClick(w, Qt::Key_Delete);
+  w_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+  ASSERT_EQ(w_->Memo().VertScroll(), VerticalMaximum(26));
+  w_->Memo().Select(w_->Memo().ParagraphStart(10), w_->Memo().CharCount());
+  QTest::keyClick(w_, Qt::Key_Delete);
   RunSlices();
-  EXPECT_EQ(w->Memo().VertScroll(), 0);
+  EXPECT_EQ(w_->Memo().VertScroll(), 0);
   ExpectBarFollows(Qt::Vertical);
 }
 
@@ -210,38 +210,38 @@ bool PickFromBarMenu(QScrollBar* bar, const QString& item) {
 }
 
 TEST_F(ScrollBarsTest, TheBarsOwnCommandsAndValuesSetFromCodeMoveTheText) {
-  w->Memo().SetWordWrap(false);
+  w_->Memo().SetWordWrap(false);
   Load(Lines(100, std::string(150, 'y')));
   RunSlices();
   const int32_t lh = LineHeight();
-  QScrollBar* v = w->verticalScrollBar();
-  QScrollBar* h = w->horizontalScrollBar();
+  QScrollBar* v = w_->verticalScrollBar();
+  QScrollBar* h = w_->horizontalScrollBar();
 
   ASSERT_TRUE(PickFromBarMenu(v, "Bottom"));
-  EXPECT_EQ(w->Memo().VertScroll(), VerticalMaximum(101));
-  EXPECT_EQ(w->Memo().VertScroll(), w->Memo().MaxVertScroll());
+  EXPECT_EQ(w_->Memo().VertScroll(), VerticalMaximum(101));
+  EXPECT_EQ(w_->Memo().VertScroll(), w_->Memo().MaxVertScroll());
   ExpectBarFollows(Qt::Vertical);
   ASSERT_TRUE(PickFromBarMenu(v, "Top"));
-  EXPECT_EQ(w->Memo().VertScroll(), 0);
+  EXPECT_EQ(w_->Memo().VertScroll(), 0);
   ExpectBarFollows(Qt::Vertical);
 
   v->setValue(7 * lh);
-  EXPECT_EQ(w->Memo().VertScroll(), 7 * lh);
-  EXPECT_EQ(w->Memo().GetTopLine(), 7);
+  EXPECT_EQ(w_->Memo().VertScroll(), 7 * lh);
+  EXPECT_EQ(w_->Memo().GetTopLine(), 7);
   ExpectBarFollows(Qt::Vertical);
   h->setValue(40);
-  EXPECT_EQ(w->Memo().HorzScroll(), 40);
+  EXPECT_EQ(w_->Memo().HorzScroll(), 40);
   ExpectBarFollows(Qt::Horizontal);
   ASSERT_TRUE(PickFromBarMenu(h, "Right edge"));
-  EXPECT_EQ(w->Memo().HorzScroll(), h->maximum());
+  EXPECT_EQ(w_->Memo().HorzScroll(), h->maximum());
   EXPECT_GT(h->maximum(), 0);
   ASSERT_TRUE(PickFromBarMenu(h, "Left edge"));
-  EXPECT_EQ(w->Memo().HorzScroll(), 0);
+  EXPECT_EQ(w_->Memo().HorzScroll(), 0);
 
   // Without fine scrolling the text moves by whole lines, and the bar shows where it went.
-  w->Memo().SetOptions(w->Memo().GetOptions() | zkoNoFineScroll);
+  w_->Memo().SetOptions(w_->Memo().GetOptions() | zkoNoFineScroll);
   v->setValue(3 * lh + lh / 2);
-  EXPECT_EQ(w->Memo().VertScroll(), 3 * lh);
+  EXPECT_EQ(w_->Memo().VertScroll(), 3 * lh);
   ExpectBarFollows(Qt::Vertical);
 }
 

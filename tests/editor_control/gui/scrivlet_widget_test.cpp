@@ -21,32 +21,32 @@ namespace {
 
 class ScrivletWidgetTest : public ::testing::Test {
  protected:
-  QMainWindow window;
-  TScrivlet* w = nullptr;
-  TMemoryClipboard clipboard;
+  QMainWindow window_;
+  TScrivlet* w_ = nullptr;
+  TMemoryClipboard clipboard_;
   void SetUp() override {
     TScrivletServices services;
-    services.Clipboard = &clipboard;
-    w = new TScrivlet(&window, services);
-    window.setCentralWidget(w);
-    window.resize(400, 200);
-    w->SetFonts(QFont("DejaVu Sans Mono", 10), QFont("DejaVu Sans Mono", 10));
-    w->Memo().SetUpdateMode(TzkUpdateMode::umImmediate);
-    w->Memo().SetWordWrap(false);
-    w->Memo().ScrollTime = 0;
-    window.show();
-    w->setFocus();
-    QApplication::setActiveWindow(&window);
+    services.Clipboard = &clipboard_;
+    w_ = new TScrivlet(&window_, services);
+    window_.setCentralWidget(w_);
+    window_.resize(400, 200);
+    w_->SetFonts(QFont("DejaVu Sans Mono", 10), QFont("DejaVu Sans Mono", 10));
+    w_->Memo().SetUpdateMode(TzkUpdateMode::umImmediate);
+    w_->Memo().SetWordWrap(false);
+    w_->Memo().ScrollTime = 0;
+    window_.show();
+    w_->setFocus();
+    QApplication::setActiveWindow(&window_);
     QCoreApplication::processEvents();
   }
   void Load(const std::string& text) {
     std::istringstream in(text);
-    w->Memo().LoadFromStream(in);
+    w_->Memo().LoadFromStream(in);
   }
   QPoint PointOf(int32_t offset) {
-    TScrivNavigator nav(w->Memo());
+    TScrivNavigator nav(w_->Memo());
     nav.SetOffset(offset);
-    return QPoint(nav.GetX() + 1, nav.GetY() + w->Memo().LineHeight() / 2);
+    return QPoint(nav.GetX() + 1, nav.GetY() + w_->Memo().LineHeight() / 2);
   }
 };
 
@@ -83,16 +83,16 @@ TEST_F(ScrivletWidgetTest, QtKeysBecomeTheControlsKeysWithShiftAndCtrl) {
   for (const Case& c : cases) {
     SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
     Load(kText);
-    w->Memo().SetSelStart(4);
+    w_->Memo().SetSelStart(4);
     const QString text =
         c.key == Qt::Key_X ? ((c.mods & Qt::ShiftModifier) ? "X" : "x") : QString();
     if (text.isEmpty())
-      QTest::keyClick(w, c.key, c.mods);
+      QTest::keyClick(w_, c.key, c.mods);
     else
-      QTest::keyClick(w, text[0].toLatin1(), c.mods);
-    EXPECT_EQ(w->Memo().Text(), c.text);
-    EXPECT_EQ(w->Memo().GetSelStart(), c.caret);
-    const int32_t anchor = w->Memo().SelAnchor();
+      QTest::keyClick(w_, text[0].toLatin1(), c.mods);
+    EXPECT_EQ(w_->Memo().Text(), c.text);
+    EXPECT_EQ(w_->Memo().GetSelStart(), c.caret);
+    const int32_t anchor = w_->Memo().SelAnchor();
     EXPECT_EQ(anchor, c.anchor);
   }
 }
@@ -114,81 +114,81 @@ TEST_F(ScrivletWidgetTest, TheControlClaimsItsOwnKeysBeforeMenuShortcutsSeeThem)
       {Qt::Key_F, Qt::AltModifier, false, false},
   };
   for (const Case& c : cases) {
-    w->Memo().ReadOnly = c.read_only;
+    w_->Memo().ReadOnly = c.read_only;
     QKeyEvent override(QEvent::ShortcutOverride, c.key, c.mods);
     override.ignore();
-    QApplication::sendEvent(w, &override);
+    QApplication::sendEvent(w_, &override);
     EXPECT_EQ(override.isAccepted(), c.claimed)
         << QKeySequence(c.key | c.mods).toString().toStdString();
   }
-  w->Memo().ReadOnly = false;
-  w->Memo().SetSelStart(0);
-  QTest::keyClick(w, Qt::Key_Delete);
-  EXPECT_EQ(w->Memo().Text(), "bc");
-  QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(w->Memo().Text(), "abc");
+  w_->Memo().ReadOnly = false;
+  w_->Memo().SetSelStart(0);
+  QTest::keyClick(w_, Qt::Key_Delete);
+  EXPECT_EQ(w_->Memo().Text(), "bc");
+  QTest::keyClick(w_, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(w_->Memo().Text(), "abc");
 }
 
 TEST_F(ScrivletWidgetTest, TabStaysInTheControlWithWantTabs) {
   Load("ab");
-  w->Memo().SetSelStart(1);
-  QTest::keyClick(w, Qt::Key_Tab);
-  EXPECT_TRUE(w->hasFocus());
-  EXPECT_EQ(w->Memo().Text(), "a\tb");
+  w_->Memo().SetSelStart(1);
+  QTest::keyClick(w_, Qt::Key_Tab);
+  EXPECT_TRUE(w_->hasFocus());
+  EXPECT_EQ(w_->Memo().Text(), "a\tb");
 }
 
 TEST_F(ScrivletWidgetTest, ShiftAltArrowsSelectAColumnWithoutTypingTheirCharacter) {
-  w->Memo().SetOptions(w->Memo().GetOptions() | zkoBlockSelection);
+  w_->Memo().SetOptions(w_->Memo().GetOptions() | zkoBlockSelection);
   Load("abcdef\r\nabcdef");
-  w->Memo().SetSelStart(1);
-  QTest::keyClick(w, Qt::Key_Right, Qt::ShiftModifier | Qt::AltModifier);
-  QTest::keyClick(w, Qt::Key_Down, Qt::ShiftModifier | Qt::AltModifier);
-  QTest::keyClick(w, 'x', Qt::ShiftModifier | Qt::AltModifier);
-  EXPECT_TRUE(w->Memo().BlockMode());
-  EXPECT_EQ(w->Memo().GetColumnText(), "b\r\nb\r\n");
-  EXPECT_EQ(w->Memo().Text(), "abcdef\r\nabcdef");
+  w_->Memo().SetSelStart(1);
+  QTest::keyClick(w_, Qt::Key_Right, Qt::ShiftModifier | Qt::AltModifier);
+  QTest::keyClick(w_, Qt::Key_Down, Qt::ShiftModifier | Qt::AltModifier);
+  QTest::keyClick(w_, 'x', Qt::ShiftModifier | Qt::AltModifier);
+  EXPECT_TRUE(w_->Memo().BlockMode());
+  EXPECT_EQ(w_->Memo().GetColumnText(), "b\r\nb\r\n");
+  EXPECT_EQ(w_->Memo().Text(), "abcdef\r\nabcdef");
 }
 
 TEST_F(ScrivletWidgetTest, TheMouseSelectsAndADoubleClickSelectsAWord) {
   Load("MOVWF PORTB\r\nGOTO loop");
-  QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(8));
-  EXPECT_EQ(w->Memo().GetSelStart(), 8);
-  EXPECT_TRUE(w->hasFocus());
-  QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::ShiftModifier, PointOf(15));
-  EXPECT_EQ(w->Memo().SelText(), "RTB\r\nGO");
-  QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(2));
-  QTest::mouseDClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(2));
-  EXPECT_EQ(w->Memo().SelText(), "MOVWF");
+  QTest::mouseClick(w_->viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(8));
+  EXPECT_EQ(w_->Memo().GetSelStart(), 8);
+  EXPECT_TRUE(w_->hasFocus());
+  QTest::mouseClick(w_->viewport(), Qt::LeftButton, Qt::ShiftModifier, PointOf(15));
+  EXPECT_EQ(w_->Memo().SelText(), "RTB\r\nGO");
+  QTest::mouseClick(w_->viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(2));
+  QTest::mouseDClick(w_->viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(2));
+  EXPECT_EQ(w_->Memo().SelText(), "MOVWF");
 }
 
 TEST_F(ScrivletWidgetTest, WheelDeltasBelowANotchAccumulate) {
   std::string text;
   for (int i = 0; i < 80; ++i) text += "line\r\n";
   Load(text);
-  w->Memo().MouseWheelFactor = 1;
-  const int32_t lh = w->Memo().LineHeight();
+  w_->Memo().MouseWheelFactor = 1;
+  const int32_t lh = w_->Memo().LineHeight();
   auto wheel = [&](int delta) {
-    QWheelEvent e(QPointF(20, 20), w->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
+    QWheelEvent e(QPointF(20, 20), w_->viewport()->mapToGlobal(QPointF(20, 20)), QPoint(),
                   QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w->viewport(), &e);
+    QApplication::sendEvent(w_->viewport(), &e);
   };
   wheel(-60);
-  EXPECT_EQ(w->Memo().VertScroll(), 0);
+  EXPECT_EQ(w_->Memo().VertScroll(), 0);
   wheel(-60);
-  EXPECT_EQ(w->Memo().VertScroll(), lh);
-  EXPECT_EQ(w->verticalScrollBar()->value(), lh);
+  EXPECT_EQ(w_->Memo().VertScroll(), lh);
+  EXPECT_EQ(w_->verticalScrollBar()->value(), lh);
 }
 
 TEST_F(ScrivletWidgetTest, DraggingTheSelectionMovesItAsOneUndoStep) {
   Load("abc def ghi");
-  w->Memo().Select(0, 4);
-  QTest::mousePress(w->viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(1));
-  QTest::mouseMove(w->viewport(), PointOf(8));
-  QTest::mouseRelease(w->viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(8));
-  EXPECT_EQ(w->Memo().Text(), "def abc ghi");
-  EXPECT_EQ(w->Memo().SelText(), "abc ");
-  QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(w->Memo().Text(), "abc def ghi");
+  w_->Memo().Select(0, 4);
+  QTest::mousePress(w_->viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(1));
+  QTest::mouseMove(w_->viewport(), PointOf(8));
+  QTest::mouseRelease(w_->viewport(), Qt::LeftButton, Qt::NoModifier, PointOf(8));
+  EXPECT_EQ(w_->Memo().Text(), "def abc ghi");
+  EXPECT_EQ(w_->Memo().SelText(), "abc ");
+  QTest::keyClick(w_, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(w_->Memo().Text(), "abc def ghi");
 }
 
 TEST_F(ScrivletWidgetTest, TextDroppedFromAnotherControlGoesInAtThePoint) {
@@ -197,15 +197,15 @@ TEST_F(ScrivletWidgetTest, TextDroppedFromAnotherControlGoesInAtThePoint) {
   data.setText("NEW ");
   const QPoint at = PointOf(4);
   QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w->viewport(), &enter);
+  QApplication::sendEvent(w_->viewport(), &enter);
   EXPECT_TRUE(enter.isAccepted());
   QDropEvent drop(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w->viewport(), &drop);
-  EXPECT_EQ(w->Memo().Text(), "one NEW two");
-  EXPECT_EQ(w->Memo().SelText(), "NEW ");
-  w->Memo().ReadOnly = true;
+  QApplication::sendEvent(w_->viewport(), &drop);
+  EXPECT_EQ(w_->Memo().Text(), "one NEW two");
+  EXPECT_EQ(w_->Memo().SelText(), "NEW ");
+  w_->Memo().ReadOnly = true;
   QDragEnterEvent refused(at, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(w->viewport(), &refused);
+  QApplication::sendEvent(w_->viewport(), &refused);
   EXPECT_FALSE(refused.isAccepted());
 }
 
@@ -214,7 +214,7 @@ TEST_F(ScrivletWidgetTest, TextDroppedFromAnotherControlGoesInAtThePoint) {
 // "€" becoming "?", and a dead key's committed "é" was never typed.)
 TEST_F(ScrivletWidgetTest, DroppedAndComposedTextIsTakenAsItsCharactersOrRefusedWhole) {
   char32_t refused = 0;
-  w->OnUnheldCharacter = [&](UnheldCharacter c) { refused = c.character; };
+  w_->OnUnheldCharacter = [&](UnheldCharacter c) { refused = c.character; };
   Load("ab");
   struct Case {
     bool drop;  // else an input method's commit at the caret
@@ -247,57 +247,57 @@ TEST_F(ScrivletWidgetTest, DroppedAndComposedTextIsTakenAsItsCharactersOrRefused
       data.setText(c.text);
       const QPoint at = PointOf(0);
       QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(w->viewport(), &enter);
+      QApplication::sendEvent(w_->viewport(), &enter);
       QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QApplication::sendEvent(w->viewport(), &drop);
+      QApplication::sendEvent(w_->viewport(), &drop);
     } else {
-      w->Memo().SetSelStart(w->Memo().CharCount());
+      w_->Memo().SetSelStart(w_->Memo().CharCount());
       QInputMethodEvent commit;
       commit.setCommitString(c.text);
-      QApplication::sendEvent(w, &commit);
+      QApplication::sendEvent(w_, &commit);
     }
-    EXPECT_EQ(w->Memo().Text(), c.after) << c.text.toStdString();
+    EXPECT_EQ(w_->Memo().Text(), c.after) << c.text.toStdString();
     EXPECT_EQ(refused, c.refused) << c.text.toStdString();
   }
 }
 
 TEST_F(ScrivletWidgetTest, TheRightButtonOpensTheDefaultPopupAndItsItemsRunTheirCommands) {
   Load("abc");
-  w->Memo().Select(0, 3);
+  w_->Memo().Select(0, 3);
   QStringList seen;
-  w->OnInternalPopup = [&](QMenu& menu) {
+  w_->OnInternalPopup = [&](QMenu& menu) {
     for (QAction* a : menu.actions())
       seen << (a->isSeparator() ? "-" : a->text() + (a->isEnabled() ? "" : "(off)"));
   };
-  QTest::mouseClick(w->viewport(), Qt::RightButton, Qt::NoModifier, PointOf(1));
-  ASSERT_NE(w->DefaultPopup(), nullptr);
+  QTest::mouseClick(w_->viewport(), Qt::RightButton, Qt::NoModifier, PointOf(1));
+  ASSERT_NE(w_->DefaultPopup(), nullptr);
   EXPECT_EQ(seen, (QStringList{"&Undo(off)", "&Redo(off)", "-", "Cu&t", "&Copy", "&Paste(off)", "-",
                                "&Select all"}));
-  w->DefaultPopup()->actions()[4]->trigger();  // Copy
-  EXPECT_EQ(clipboard.Text(), "abc");
-  w->DefaultPopup()->hide();
+  w_->DefaultPopup()->actions()[4]->trigger();  // Copy
+  EXPECT_EQ(clipboard_.Text(), "abc");
+  w_->DefaultPopup()->hide();
 }
 
 TEST_F(ScrivletWidgetTest, ADisplayOnlyControlScrollsWithArrowsAndShowsNoCaret) {
   std::string text;
   for (int i = 0; i < 80; ++i) text += "line\r\n";
   Load(text);
-  w->Memo().SetDisplayOnly(true);
-  w->Memo().SetSelStart(2);
-  QTest::keyClick(w, Qt::Key_Down);
-  EXPECT_EQ(w->Memo().VertScroll(), w->Memo().LineHeight());
-  EXPECT_EQ(w->Memo().GetSelStart(), 2);
-  QTest::keyClick(w, 'x');
-  EXPECT_EQ(w->Memo().GetParagraphText(0), "line");
-  w->UpdateCaret();
-  EXPECT_FALSE(w->CaretShown());
+  w_->Memo().SetDisplayOnly(true);
+  w_->Memo().SetSelStart(2);
+  QTest::keyClick(w_, Qt::Key_Down);
+  EXPECT_EQ(w_->Memo().VertScroll(), w_->Memo().LineHeight());
+  EXPECT_EQ(w_->Memo().GetSelStart(), 2);
+  QTest::keyClick(w_, 'x');
+  EXPECT_EQ(w_->Memo().GetParagraphText(0), "line");
+  w_->UpdateCaret();
+  EXPECT_FALSE(w_->CaretShown());
 }
 
 TEST_F(ScrivletWidgetTest, ALongSessionOfKeysAndMouseLeavesCtrlESilent) {
-  w->Memo().SetStaticFormat(true);
+  w_->Memo().SetStaticFormat(true);
   Load("start:\tMOVWF PORTB ; set\r\n  loop: GOTO start\r\n");
   std::string errors;
-  w->OnError = [&](const std::string& e) { errors += e; };
+  w_->OnError = [&](const std::string& e) { errors += e; };
   const Qt::Key keys[] = {Qt::Key_Left,   Qt::Key_Right, Qt::Key_Up,        Qt::Key_Down,
                           Qt::Key_Home,   Qt::Key_End,   Qt::Key_Backspace, Qt::Key_Delete,
                           Qt::Key_Return, Qt::Key_Tab,   Qt::Key_PageDown,  Qt::Key_PageUp,
@@ -308,15 +308,15 @@ TEST_F(ScrivletWidgetTest, ALongSessionOfKeysAndMouseLeavesCtrlESilent) {
   for (int step = 0; step < 1500; ++step) {
     if (next() % 5 == 0) {
       const QPoint p(static_cast<int>(next() % 380), static_cast<int>(next() % 150));
-      QTest::mouseClick(w->viewport(), Qt::LeftButton,
+      QTest::mouseClick(w_->viewport(), Qt::LeftButton,
                         next() % 3 == 0 ? Qt::ShiftModifier : Qt::NoModifier, p);
     } else {
-      QTest::keyClick(w, keys[next() % std::size(keys)], mods[next() % std::size(mods)]);
+      QTest::keyClick(w_, keys[next() % std::size(keys)], mods[next() % std::size(mods)]);
     }
   }
-  QTest::keyClick(w, Qt::Key_E, Qt::ControlModifier);
+  QTest::keyClick(w_, Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(errors, "");
-  EXPECT_NO_THROW(w->Memo().SelfTest());
+  EXPECT_NO_THROW(w_->Memo().SelfTest());
 }
 
 }  // namespace
