@@ -49,7 +49,9 @@ class TScrivlet : public QAbstractScrollArea, public TScrivletWindow, public TSc
 
   // Paints the whole client area into `target` as the screen shows it (without the caret).
   void RenderClient(QPaintDevice& target);
-  // Where the self-test's and other handlers' exceptions go; by default to qWarning.
+  // Where the self-test's and other handlers' exceptions go; by default to qWarning. An event
+  // hook, which the widget's owner sets, is its published interface.
+  // NOLINTNEXTLINE(misc-non-private-member-variables-in-classes)
   std::function<void(const std::string&)> OnError;
 
   // TScrivletWindow
@@ -74,11 +76,14 @@ class TScrivlet : public QAbstractScrollArea, public TScrivletWindow, public TSc
   void SetPopupMenu(QMenu* menu) { popup_menu_ = menu; }
   // The default popup menu, once it was needed.
   QMenu* DefaultPopup() const { return default_popup_; }
+  // The widget's event hooks, which its owners set, are its published interface.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   // Fired with the default menu before it shows, so that a program may change the items.
   std::function<void(QMenu&)> OnInternalPopup;
   // Told of a typed, composed, pasted or dropped character the control cannot hold; the
   // input that brought it is refused whole. By default to qWarning.
   std::function<void(UnheldCharacter)> OnUnheldCharacter;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -23,28 +23,28 @@ struct Result {
 
 class ExpressionTest : public ::testing::Test {
  protected:
-  std::ostringstream console;
-  TarnRun run{console};
+  std::ostringstream console_;
+  TarnRun run_{console_};
 
   void SetUp() override {
-    run.pass = 2;
-    run.options.syntax_mode = kModeKestrian;
+    run_.pass = 2;
+    run_.options.syntax_mode = kModeKestrian;
   }
 
   Result Eval(const std::string& text) {
-    BeginLine(run, text);
-    ClearExpressionStack(run);
-    run.messages.counts = {};
-    NextToken(run);
-    int status = EvalExpression(run);
-    ExprValue v = PopValue(run);
+    BeginLine(run_, text);
+    ClearExpressionStack(run_);
+    run_.messages.counts = {};
+    NextToken(run_);
+    int status = EvalExpression(run_);
+    ExprValue v = PopValue(run_);
     return {status, v.value, v.bit};
   }
 
-  int Warnings() const { return run.messages.counts.warnings; }
-  int Errors() const { return run.messages.counts.errors; }
+  int Warnings() const { return run_.messages.counts.warnings; }
+  int Errors() const { return run_.messages.counts.errors; }
   bool Printed(const std::string& text) const {
-    return console.str().find(text) != std::string::npos;
+    return console_.str().find(text) != std::string::npos;
   }
 };
 
@@ -111,7 +111,7 @@ TEST_F(ExpressionTest, OperatorsAndPrecedence) {
     EXPECT_EQ(r.value, c.value);
     EXPECT_EQ(r.bit, c.bit);
     EXPECT_EQ(Warnings(), c.warnings);
-    EXPECT_EQ(run.lexer.kind, Token::kEndOfLine);
+    EXPECT_EQ(run_.lexer.kind, Token::kEndOfLine);
   }
   EXPECT_TRUE(Printed("Warning 58, Pass 2: Division by zero"));
 }
@@ -193,18 +193,18 @@ TEST_F(ExpressionTest, BitFieldsAndTheirCarries) {
 }
 
 TEST_F(ExpressionTest, BitNumbersAreCheckedInPassTwoOnly) {
-  run.pass = 1;
+  run_.pass = 1;
   Result r = Eval("RA.9");
   EXPECT_EQ(r.bit, 1);
   EXPECT_EQ(Warnings(), 0);
 }
 
 TEST_F(ExpressionTest, WideBitNumbersInTheIdeMode) {
-  run.expression.wide_bit = true;
+  run_.expression.wide_bit = true;
   Result r = Eval("RA.20");
   EXPECT_EQ(r.bit, 4);  // outside the IDE's mode the limit stays 7
   EXPECT_EQ(Warnings(), 1);
-  run.options.kestrian = true;
+  run_.options.kestrian = true;
   r = Eval("RA.20");
   EXPECT_EQ(r.bit, 20);
   EXPECT_EQ(Warnings(), 0);
@@ -215,45 +215,45 @@ TEST_F(ExpressionTest, WideBitNumbersInTheIdeMode) {
 
 TEST_F(ExpressionTest, DotUsedTellsOfTheLastOperand) {
   Eval("RA.0");
-  EXPECT_TRUE(run.expression.dot_used);
+  EXPECT_TRUE(run_.expression.dot_used);
   Eval("RA.0 + 1");
-  EXPECT_FALSE(run.expression.dot_used);
+  EXPECT_FALSE(run_.expression.dot_used);
   Eval("1 + RA.0");
-  EXPECT_TRUE(run.expression.dot_used);
+  EXPECT_TRUE(run_.expression.dot_used);
 }
 
 TEST_F(ExpressionTest, OneComparisonAtMost) {
   Result r = Eval("1 == 1 == 1");
   EXPECT_EQ(r.value, 1);
-  EXPECT_EQ(run.lexer.kind, Token::kEqual);
+  EXPECT_EQ(run_.lexer.kind, Token::kEqual);
   Eval("1+2, 3");
-  EXPECT_EQ(run.lexer.kind, Token::kComma);
+  EXPECT_EQ(run_.lexer.kind, Token::kComma);
 }
 
 TEST_F(ExpressionTest, RegisterAndBitNamesEnterTheSymbolTable) {
   Eval("RA + Z");
-  const SymbolNode* ra = FindSymbol(run, "RA");
+  const SymbolNode* ra = FindSymbol(run_, "RA");
   ASSERT_NE(ra, nullptr);
   EXPECT_EQ(ra->kind, kSymResv);
   EXPECT_EQ(ra->value, 5);
-  const SymbolNode* z = FindSymbol(run, "z");
+  const SymbolNode* z = FindSymbol(run_, "z");
   ASSERT_NE(z, nullptr);
   EXPECT_EQ(z->kind, kSymResb);
   EXPECT_EQ(z->value, 3);
   EXPECT_EQ(z->bit, 2);
   Eval("ra");
-  EXPECT_EQ(run.symbols.Count(), 2);
+  EXPECT_EQ(run_.symbols.Count(), 2);
 }
 
 TEST_F(ExpressionTest, OperandsLeaveTheStatementKeyword) {
-  BeginLine(run, "DW RA, Z");
-  NextToken(run);
-  ASSERT_EQ(LookupKeyword(run), 1);
-  KeywordState dw = run.keyword;
-  NextToken(run);
-  EvalExpression(run);
-  EXPECT_EQ(run.keyword.id, dw.id);
-  EXPECT_EQ(run.keyword.format, dw.format);
+  BeginLine(run_, "DW RA, Z");
+  NextToken(run_);
+  ASSERT_EQ(LookupKeyword(run_), 1);
+  KeywordState dw = run_.keyword;
+  NextToken(run_);
+  EvalExpression(run_);
+  EXPECT_EQ(run_.keyword.id, dw.id);
+  EXPECT_EQ(run_.keyword.format, dw.format);
 }
 
 TEST_F(ExpressionTest, OtherKeywordsAreReservedWords) {
@@ -261,11 +261,11 @@ TEST_F(ExpressionTest, OtherKeywordsAreReservedWords) {
   EXPECT_EQ(r.status, -1);
   EXPECT_TRUE(Printed("Error 4, Pass 2: 'NOP' is a reserved word"));
   EXPECT_EQ(Eval("equ").status, -1);
-  EXPECT_EQ(run.messages.last_error_code, 4);
+  EXPECT_EQ(run_.messages.last_error_code, 4);
 }
 
 TEST_F(ExpressionTest, SymbolsAndUndefinedNames) {
-  DefineSymbolBit(run, "flags", 0x20, 3, kSymData);
+  DefineSymbolBit(run_, "flags", 0x20, 3, kSymData);
   Result r = Eval("flags + 1");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.value, 0x21);
@@ -277,11 +277,11 @@ TEST_F(ExpressionTest, SymbolsAndUndefinedNames) {
   EXPECT_TRUE(Printed("Error 3, Pass 2: Symbol <missing> is not defined"));
 
   // A forward reference in pass 1 is silent unless the directive needs the value now.
-  run.pass = 1;
+  run_.pass = 1;
   r = Eval("later + 1");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(Errors(), 0);
-  run.expression.forward_reference = true;
+  run_.expression.forward_reference = true;
   r = Eval("later");
   EXPECT_EQ(r.status, -1);
   EXPECT_EQ(Errors(), 1);
@@ -289,30 +289,30 @@ TEST_F(ExpressionTest, SymbolsAndUndefinedNames) {
 
 TEST_F(ExpressionTest, NothingIsPushedForAnUndefinedName) {
   // The "+" pops the 7 as its right operand and a cleared slot as its left one.
-  run.pass = 1;
+  run_.pass = 1;
   Result r = Eval("7 + later");
   EXPECT_EQ(r.value, 7);
-  EXPECT_EQ(run.expression.depth, -1);
+  EXPECT_EQ(run_.expression.depth, -1);
 }
 
 TEST_F(ExpressionTest, LocationIterationAndLocalNames) {
-  run.expression.location = 0x123;
+  run_.expression.location = 0x123;
   EXPECT_EQ(Eval("$ + 1").value, 0x124);
 
-  run.macros.file_rept.active = true;
-  run.macros.file_rept.levels.push_back({5, 0, 2});
+  run_.macros.file_rept.active = true;
+  run_.macros.file_rept.levels.push_back({5, 0, 2});
   EXPECT_EQ(Eval("%").value, 3);
-  run.macros.file_rept = ReptState{};
+  run_.macros.file_rept = ReptState{};
 
-  run.sources.last_global_label = "MAIN";
-  DefineSymbolBit(run, "MAIN:next", 0x44, 0, kSymAddr);
+  run_.sources.last_global_label = "MAIN";
+  DefineSymbolBit(run_, "MAIN:next", 0x44, 0, kSymAddr);
   EXPECT_EQ(Eval(":next").value, 0x44);
 
-  DefineSymbolBit(run, "??000C", 0x55, 0, kSymAddr);
+  DefineSymbolBit(run_, "??000C", 0x55, 0, kSymAddr);
   MacroRecord macro;
-  run.macros.expansions.push_back(Expansion{&macro, 0, 10, {}, {}});
+  run_.macros.expansions.push_back(Expansion{&macro, 0, 10, {}, {}});
   EXPECT_EQ(Eval("`2").value, 0x55);
-  run.macros.expansions.clear();
+  run_.macros.expansions.clear();
   EXPECT_EQ(Eval("`2").status, -1);
 }
 
@@ -322,11 +322,11 @@ TEST_F(ExpressionTest, SyntaxErrors) {
   EXPECT_EQ(r.value, 3);
   EXPECT_TRUE(Printed("Error 10, Pass 2: Missing right parenthesis"));
   EXPECT_EQ(Eval(",").status, -1);
-  EXPECT_EQ(run.messages.last_error_code, 13);
+  EXPECT_EQ(run_.messages.last_error_code, 13);
   EXPECT_EQ(Eval("").status, -1);
   EXPECT_EQ(Eval("1 +").status, -1);
   EXPECT_EQ(Eval("12A").status, -1);
-  EXPECT_EQ(run.messages.last_error_code, 23);
+  EXPECT_EQ(run_.messages.last_error_code, 23);
   EXPECT_EQ(Eval("1 + {").status, -1);
   // A warning never fails an expression.
   EXPECT_EQ(Eval("5/0").status, 0);
@@ -343,7 +343,7 @@ std::string Nested(int operands) {
 TEST_F(ExpressionTest, ThirtyTwoPendingOperandsFit) {
   Result r = Eval(Nested(32));
   EXPECT_EQ(r.value, 32);
-  EXPECT_EQ(run.expression.highest, 32);
+  EXPECT_EQ(run_.expression.highest, 32);
 }
 
 TEST_F(ExpressionTest, StackOverflowEndsTheRunWithExit8) {
@@ -358,11 +358,11 @@ TEST_F(ExpressionTest, StackOverflowEndsTheRunWithExit8) {
 
 TEST_F(ExpressionTest, StackUnderflowEndsTheRunWithExit9) {
   // In pass 1 an undefined name pushes nothing, so every "+" sinks the stack by one.
-  run.pass = 1;
+  run_.pass = 1;
   std::string text = "x";
   for (int i = 0; i < 31; ++i) text += "+x";
   Eval(text);
-  EXPECT_EQ(run.expression.lowest, -32);
+  EXPECT_EQ(run_.expression.lowest, -32);
   try {
     Eval(text + "+x");
     FAIL() << "no exit";
@@ -375,7 +375,7 @@ TEST_F(ExpressionTest, StackUnderflowEndsTheRunWithExit9) {
 TEST_F(ExpressionTest, StatisticsLine) {
   Eval("1+(2*3)");
   Eval("x");  // a cleared slot is popped: depth -1
-  PrintStackStatistics(run);
+  PrintStackStatistics(run_);
   EXPECT_TRUE(Printed("\nExpression Evaluation Stack Stats - Min: -1, Max: 3\n"));
 }
 

@@ -16,21 +16,21 @@ namespace {
 
 class LexerTest : public ::testing::Test {
  protected:
-  std::ostringstream console;
-  TarnRun run{console};
+  std::ostringstream console_;
+  TarnRun run_{console_};
 
-  void SetUp() override { run.pass = 2; }
+  void SetUp() override { run_.pass = 2; }
 
   Token First(const std::string& line) {
-    BeginLine(run, line);
-    return NextToken(run);
+    BeginLine(run_, line);
+    return NextToken(run_);
   }
 
   std::vector<Token> Kinds(const std::string& line) {
-    BeginLine(run, line);
+    BeginLine(run_, line);
     std::vector<Token> kinds;
     for (int guard = 0; guard < 100; ++guard) {
-      Token t = NextToken(run);
+      Token t = NextToken(run_);
       kinds.push_back(t);
       if (t == Token::kEndOfLine) break;
     }
@@ -38,9 +38,9 @@ class LexerTest : public ::testing::Test {
   }
 
   std::vector<std::string> Texts(const std::string& line) {
-    BeginLine(run, line);
+    BeginLine(run_, line);
     std::vector<std::string> texts;
-    while (NextToken(run) != Token::kEndOfLine) texts.emplace_back(run.lexer.text);
+    while (NextToken(run_) != Token::kEndOfLine) texts.emplace_back(run_.lexer.text);
     return texts;
   }
 };
@@ -89,25 +89,25 @@ TEST_F(LexerTest, NumbersInEveryRadixAndSuffix) {
   };
   for (const NumberCase& c : cases) {
     SCOPED_TRACE(c.word);
-    run.options.radix = c.default_radix;
-    run.messages.counts = {};
+    run_.options.radix = c.default_radix;
+    run_.messages.counts = {};
     ASSERT_EQ(First(c.word), Token::kNumber);
-    EXPECT_EQ(run.lexer.radix, c.radix);
-    EXPECT_EQ(run.lexer.raw_word, c.word);
-    EXPECT_EQ(run.lexer.hex_assumed, c.hex_assumed);
-    EXPECT_EQ(run.messages.counts.warnings, c.hex_assumed ? 1 : 0);
-    run.messages.error_calls = 0;
-    EXPECT_EQ(ConvertNumber(run), c.value);
-    EXPECT_EQ(run.messages.error_calls, 0);
+    EXPECT_EQ(run_.lexer.radix, c.radix);
+    EXPECT_EQ(run_.lexer.raw_word, c.word);
+    EXPECT_EQ(run_.lexer.hex_assumed, c.hex_assumed);
+    EXPECT_EQ(run_.messages.counts.warnings, c.hex_assumed ? 1 : 0);
+    run_.messages.error_calls = 0;
+    EXPECT_EQ(ConvertNumber(run_), c.value);
+    EXPECT_EQ(run_.messages.error_calls, 0);
   }
 }
 
 TEST_F(LexerTest, AssumedHexadecimalIsSilentInPassOne) {
-  run.pass = 1;
-  run.options.radix = 16;
+  run_.pass = 1;
+  run_.options.radix = 16;
   ASSERT_EQ(First("1B"), Token::kNumber);
-  EXPECT_EQ(ConvertNumber(run), 27);
-  EXPECT_EQ(run.messages.counts.warnings, 0);
+  EXPECT_EQ(ConvertNumber(run_), 27);
+  EXPECT_EQ(run_.messages.counts.warnings, 0);
 }
 
 TEST_F(LexerTest, InvalidDigitsReportMessage23) {
@@ -115,22 +115,22 @@ TEST_F(LexerTest, InvalidDigitsReportMessage23) {
       {"12A", 10}, {"$FG", 10}, {"19O", 10}, {"102B", 10}, {"H'1G'", 10}, {"1'2", 10}, {"8", 8}};
   for (const auto& [word, radix] : cases) {
     SCOPED_TRACE(word);
-    run.options.radix = radix;
-    run.messages.error_calls = 0;
+    run_.options.radix = radix;
+    run_.messages.error_calls = 0;
     ASSERT_EQ(First(word), Token::kNumber);
-    EXPECT_EQ(ConvertNumber(run), -1);
-    EXPECT_EQ(run.messages.error_calls, 1);
-    EXPECT_EQ(run.messages.last_error_code, 23);
+    EXPECT_EQ(ConvertNumber(run_), -1);
+    EXPECT_EQ(run_.messages.error_calls, 1);
+    EXPECT_EQ(run_.messages.last_error_code, 23);
   }
-  EXPECT_NE(console.str().find("Error 23, Pass 2: Invalid digit in numeric constant"),
+  EXPECT_NE(console_.str().find("Error 23, Pass 2: Invalid digit in numeric constant"),
             std::string::npos);
 }
 
 TEST_F(LexerTest, PercentAloneIsZeroOutsideRept) {
   ASSERT_EQ(First("%"), Token::kNumber);
-  EXPECT_EQ(run.lexer.radix, 2);
-  EXPECT_EQ(ConvertNumber(run), 0);
-  run.macros.file_rept.active = true;
+  EXPECT_EQ(run_.lexer.radix, 2);
+  EXPECT_EQ(ConvertNumber(run_), 0);
+  run_.macros.file_rept.active = true;
   EXPECT_EQ(First("%"), Token::kName);
 }
 
@@ -159,7 +159,7 @@ TEST_F(LexerTest, NamesAndAtNames) {
   for (const WordCase& c : cases) {
     SCOPED_TRACE(c.word);
     EXPECT_EQ(First(c.word), c.kind);
-    EXPECT_EQ(run.lexer.text, c.text);
+    EXPECT_EQ(run_.lexer.text, c.text);
   }
 }
 
@@ -167,23 +167,23 @@ TEST_F(LexerTest, LongNamesAreKeptOnTheirFirst32Characters) {
   std::string name(40, 'q');
   name[35] = 'Z';
   ASSERT_EQ(First(name), Token::kName);
-  EXPECT_EQ(run.lexer.text, std::string(32, 'q'));
-  EXPECT_EQ(run.lexer.raw_word, name);
+  EXPECT_EQ(run_.lexer.text, std::string(32, 'q'));
+  EXPECT_EQ(run_.lexer.raw_word, name);
   ASSERT_EQ(First("@" + name), Token::kAtName);
-  EXPECT_EQ(run.lexer.text, std::string(31, 'q'));
+  EXPECT_EQ(run_.lexer.text, std::string(31, 'q'));
 }
 
 TEST_F(LexerTest, TokenOf120CharactersEndsTheRun) {
   ASSERT_EQ(First(std::string(119, 'a')), Token::kName);
-  BeginLine(run, std::string(120, 'a'));
+  BeginLine(run_, std::string(120, 'a'));
   try {
-    NextToken(run);
+    NextToken(run_);
     FAIL() << "no exit";
   } catch (const TarnExit& exit) {
     EXPECT_EQ(exit.code, 1);
   }
   EXPECT_NE(
-      console.str().find("Error 34, Pass 2: Token length exceeds limit\n\nProgram Aborted.\n"),
+      console_.str().find("Error 34, Pass 2: Token length exceeds limit\n\nProgram Aborted.\n"),
       std::string::npos);
 }
 
@@ -213,8 +213,8 @@ TEST_F(LexerTest, OperatorsOfOneAndTwoCharacters) {
   for (const OperatorCase& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(First(c.text), c.kind);
-    EXPECT_EQ(run.lexer.text, c.text);
-    EXPECT_EQ(NextToken(run), Token::kEndOfLine);
+    EXPECT_EQ(run_.lexer.text, c.text);
+    EXPECT_EQ(NextToken(run_), Token::kEndOfLine);
   }
 }
 
@@ -236,16 +236,16 @@ TEST_F(LexerTest, LineEndsAndComments) {
   EXPECT_EQ(Texts("a\fb"), std::vector<std::string>{"a"});
   EXPECT_EQ(Texts(std::string("a\0b", 3)), std::vector<std::string>{"a"});
   EXPECT_EQ(Texts(""), std::vector<std::string>{});
-  BeginLine(run, "x");
-  NextToken(run);
-  EXPECT_EQ(NextToken(run), Token::kEndOfLine);
-  EXPECT_EQ(NextChar(run.lexer), 0);
-  EXPECT_EQ(NextChar(run.lexer), 0);
+  BeginLine(run_, "x");
+  NextToken(run_);
+  EXPECT_EQ(NextToken(run_), Token::kEndOfLine);
+  EXPECT_EQ(NextChar(run_.lexer), 0);
+  EXPECT_EQ(NextChar(run_.lexer), 0);
 }
 
 TEST_F(LexerTest, Strings) {
   EXPECT_EQ(First("'A'"), Token::kString);
-  EXPECT_EQ(run.lexer.text, "A");
+  EXPECT_EQ(run_.lexer.text, "A");
   EXPECT_EQ(Kinds("MOV W,#';'"),
             (std::vector<Token>{Token::kName, Token::kName, Token::kComma, Token::kHash,
                                 Token::kString, Token::kEndOfLine}));
@@ -255,47 +255,47 @@ TEST_F(LexerTest, Strings) {
                   "arg\x1F"),
             std::vector<std::string>{"arg"});
   EXPECT_EQ(Texts("''"), std::vector<std::string>{""});
-  EXPECT_EQ(run.messages.error_calls, 0);
+  EXPECT_EQ(run_.messages.error_calls, 0);
 }
 
 TEST_F(LexerTest, UnclosedAndOverlongStringsReportMessage29) {
   ASSERT_EQ(First("'abc"), Token::kString);
-  EXPECT_EQ(run.lexer.text, "abc");
-  EXPECT_EQ(run.messages.last_error_code, 29);
-  EXPECT_EQ(NextToken(run), Token::kEndOfLine);
+  EXPECT_EQ(run_.lexer.text, "abc");
+  EXPECT_EQ(run_.messages.last_error_code, 29);
+  EXPECT_EQ(NextToken(run_), Token::kEndOfLine);
 
-  run.messages.error_calls = 0;
+  run_.messages.error_calls = 0;
   ASSERT_EQ(First("'" + std::string(150, 's') + "' x"), Token::kString);
-  EXPECT_EQ(run.lexer.text, std::string(119, 's'));
-  EXPECT_EQ(run.messages.error_calls, 1);
-  EXPECT_EQ(NextToken(run), Token::kName);
-  EXPECT_EQ(run.lexer.text, "x");
+  EXPECT_EQ(run_.lexer.text, std::string(119, 's'));
+  EXPECT_EQ(run_.messages.error_calls, 1);
+  EXPECT_EQ(NextToken(run_), Token::kName);
+  EXPECT_EQ(run_.lexer.text, "x");
 }
 
 TEST_F(LexerTest, IllegalCharacterFailsTheStatementInBothPasses) {
   for (int pass : {1, 2}) {
     SCOPED_TRACE(pass);
-    run.pass = pass;
-    run.messages.error_calls = 0;
-    run.messages.counts = {};
+    run_.pass = pass;
+    run_.messages.error_calls = 0;
+    run_.messages.counts = {};
     EXPECT_EQ(Kinds("a { \x80"), (std::vector<Token>{Token::kName, Token::kIllegal, Token::kIllegal,
                                                      Token::kEndOfLine}));
-    EXPECT_EQ(run.messages.error_calls, 1);
-    EXPECT_EQ(run.messages.last_error_code, 35);
-    EXPECT_EQ(run.messages.counts.warnings, pass == 2 ? 2 : 0);
+    EXPECT_EQ(run_.messages.error_calls, 1);
+    EXPECT_EQ(run_.messages.last_error_code, 35);
+    EXPECT_EQ(run_.messages.counts.warnings, pass == 2 ? 2 : 0);
   }
 }
 
 TEST_F(LexerTest, PreviousTokensAreKept) {
-  BeginLine(run, "one two three");
-  NextToken(run);
-  NextToken(run);
-  NextToken(run);
-  EXPECT_EQ(run.lexer.text, "three");
-  EXPECT_EQ(run.lexer.previous_text, "two");
-  EXPECT_EQ(run.lexer.previous_text2, "one");
-  EXPECT_EQ(run.lexer.previous_kind, Token::kName);
-  EXPECT_EQ(run.lexer.start, 8u);
+  BeginLine(run_, "one two three");
+  NextToken(run_);
+  NextToken(run_);
+  NextToken(run_);
+  EXPECT_EQ(run_.lexer.text, "three");
+  EXPECT_EQ(run_.lexer.previous_text, "two");
+  EXPECT_EQ(run_.lexer.previous_text2, "one");
+  EXPECT_EQ(run_.lexer.previous_kind, Token::kName);
+  EXPECT_EQ(run_.lexer.start, 8u);
 }
 
 TEST(CharClasses, ByUnsignedByte) {
@@ -332,10 +332,10 @@ TEST(CheckRange, HalfTheMaximumBelowZero) {
 class KeywordTest : public LexerTest {
  protected:
   int Lookup(const std::string& word, int mode) {
-    run.options.syntax_mode = mode;
-    BeginLine(run, word);
-    NextToken(run);
-    return LookupKeyword(run);
+    run_.options.syntax_mode = mode;
+    BeginLine(run_, word);
+    NextToken(run_);
+    return LookupKeyword(run_);
   }
 };
 
@@ -362,15 +362,15 @@ TEST_F(KeywordTest, MnemonicTablesBySyntaxMode) {
 
 TEST_F(KeywordTest, RowValuesAreCopied) {
   ASSERT_EQ(Lookup("movlw", kModeMchip), 1);
-  EXPECT_FALSE(run.keyword.directive);
-  EXPECT_EQ(run.keyword.id, 81u);
-  EXPECT_EQ(run.keyword.format, 9);
-  EXPECT_EQ(run.keyword.opcode_template, 0xC00);
+  EXPECT_FALSE(run_.keyword.directive);
+  EXPECT_EQ(run_.keyword.id, 81u);
+  EXPECT_EQ(run_.keyword.format, 9);
+  EXPECT_EQ(run_.keyword.opcode_template, 0xC00);
   ASSERT_EQ(Lookup("z", kModeKestrian), 1);
-  EXPECT_EQ(run.keyword.id, kName);
-  EXPECT_EQ(run.keyword.operand_count, 1);
-  EXPECT_EQ(run.keyword.format, kFmtBitName);
-  EXPECT_EQ(run.keyword.opcode_template, 0x203);
+  EXPECT_EQ(run_.keyword.id, kName);
+  EXPECT_EQ(run_.keyword.operand_count, 1);
+  EXPECT_EQ(run_.keyword.format, kFmtBitName);
+  EXPECT_EQ(run_.keyword.opcode_template, 0x203);
 }
 
 TEST_F(KeywordTest, DirectivesInEveryMode) {
@@ -385,8 +385,8 @@ TEST_F(KeywordTest, DirectivesInEveryMode) {
     for (int mode : {kModeQV, kModeKestrian, kModeDebugger}) {
       SCOPED_TRACE(c.word);
       ASSERT_EQ(Lookup(c.word, mode), 1);
-      EXPECT_TRUE(run.keyword.directive);
-      EXPECT_EQ(run.keyword.id, c.id);
+      EXPECT_TRUE(run_.keyword.directive);
+      EXPECT_EQ(run_.keyword.id, c.id);
     }
   }
   EXPECT_EQ(Lookup("PROCESSORS", kModeKestrian), 0);
@@ -394,17 +394,17 @@ TEST_F(KeywordTest, DirectivesInEveryMode) {
 }
 
 TEST_F(KeywordTest, MacroNamesAfterTheTables) {
-  MacroRecord& m = run.macros.macros["DELAY"];
+  MacroRecord& m = run_.macros.macros["DELAY"];
   m.name = "Delay";
   ASSERT_EQ(Lookup("delay", kModeQV), 1);
-  EXPECT_EQ(run.keyword.macro, &m);
-  EXPECT_FALSE(run.keyword.directive);
+  EXPECT_EQ(run_.keyword.macro, &m);
+  EXPECT_FALSE(run_.keyword.directive);
   // A macro named like a mnemonic is never reached.
-  run.macros.macros["MOV"].name = "MOV";
+  run_.macros.macros["MOV"].name = "MOV";
   ASSERT_EQ(Lookup("mov", kModeQV), 1);
-  EXPECT_EQ(run.keyword.macro, nullptr);
+  EXPECT_EQ(run_.keyword.macro, nullptr);
   EXPECT_EQ(Lookup("other", kModeQV), 0);
-  EXPECT_EQ(run.keyword.format, 0);
+  EXPECT_EQ(run_.keyword.format, 0);
 }
 
 // Random bytes must never read outside the line or trip the sanitizers.
@@ -413,7 +413,7 @@ TEST_F(LexerTest, RandomLinesAreSafe) {
   std::uniform_int_distribution<int> byte(0, 255);
   std::uniform_int_distribution<int> length(0, 300);
   for (int pass : {1, 2}) {
-    run.pass = pass;
+    run_.pass = pass;
     for (int i = 0; i < 2000; ++i) {
       std::string line(static_cast<size_t>(length(random)), ' ');
       for (char& c : line) c = static_cast<char>(byte(random));
@@ -423,16 +423,16 @@ TEST_F(LexerTest, RandomLinesAreSafe) {
         for (char& c : line)
           c = kAlphabet[static_cast<size_t>(byte(random)) % (sizeof(kAlphabet) - 1)];
       }
-      BeginLine(run, line);
+      BeginLine(run_, line);
       try {
-        for (int guard = 0; guard < 1000 && NextToken(run) != Token::kEndOfLine; ++guard) {
-          if (run.lexer.kind == Token::kNumber) ConvertNumber(run);
-          LookupKeyword(run);
+        for (int guard = 0; guard < 1000 && NextToken(run_) != Token::kEndOfLine; ++guard) {
+          if (run_.lexer.kind == Token::kNumber) ConvertNumber(run_);
+          LookupKeyword(run_);
         }
       } catch (const TarnExit&) {
         // a token of 120 characters
       }
-      ASSERT_LE(run.lexer.position, line.size() + 1);
+      ASSERT_LE(run_.lexer.position, line.size() + 1);
     }
   }
 }

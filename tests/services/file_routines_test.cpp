@@ -50,15 +50,15 @@ TEST(MatchesMaskTest, WindowsRules) {
 class FileRoutinesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFile(folder.Path() + "a.src", "a");
-    WriteFile(folder.Path() + "B.SRC", "b");
-    WriteFile(folder.Path() + "c.txt", "c");
-    WriteFile(folder.Path() + "noext", "n");
-    fs::create_directory(folder.Path() + "sub.src");
+    WriteFile(folder_.Path() + "a.src", "a");
+    WriteFile(folder_.Path() + "B.SRC", "b");
+    WriteFile(folder_.Path() + "c.txt", "c");
+    WriteFile(folder_.Path() + "noext", "n");
+    fs::create_directory(folder_.Path() + "sub.src");
   }
   // Without the trailing "/", which the routines add.
   std::string Folder() const {
-    std::string path = folder.Path();
+    std::string path = folder_.Path();
     path.pop_back();
     return path;
   }
@@ -67,7 +67,7 @@ class FileRoutinesTest : public ::testing::Test {
     return names;
   }
 
-  TempFolder folder;
+  TempFolder folder_;
 };
 
 TEST_F(FileRoutinesTest, ListsMatchingFilesButNoFolders) {
@@ -75,7 +75,7 @@ TEST_F(FileRoutinesTest, ListsMatchingFilesButNoFolders) {
   EXPECT_EQ(ListFilesByMask(list, Folder(), "*.src"), 2);
   EXPECT_EQ(Sorted(list), (std::vector<std::string>{"B.SRC", "a.src"}));
 
-  EXPECT_EQ(ListFilesByMask(list, folder.Path(), "*.*"), 4);
+  EXPECT_EQ(ListFilesByMask(list, folder_.Path(), "*.*"), 4);
   EXPECT_EQ(Sorted(list), (std::vector<std::string>{"B.SRC", "a.src", "c.txt", "noext"}));
 
   EXPECT_EQ(ListFilesByMask(list, Folder(), "NOEXT"), 1);
@@ -84,16 +84,16 @@ TEST_F(FileRoutinesTest, ListsMatchingFilesButNoFolders) {
 
 TEST_F(FileRoutinesTest, MissingFolderListsNothing) {
   std::vector<std::string> list = {"stale"};
-  EXPECT_EQ(ListFilesByMask(list, folder.Path() + "missing", "*.*"), 0);
+  EXPECT_EQ(ListFilesByMask(list, folder_.Path() + "missing", "*.*"), 0);
   EXPECT_TRUE(list.empty());
 }
 
 TEST_F(FileRoutinesTest, DeletesMatchingFiles) {
   EXPECT_EQ(DeleteFilesByMask(Folder(), "*.SRC"), 0);
-  EXPECT_FALSE(fs::exists(folder.Path() + "a.src"));
-  EXPECT_FALSE(fs::exists(folder.Path() + "B.SRC"));
-  EXPECT_TRUE(fs::exists(folder.Path() + "c.txt"));
-  EXPECT_TRUE(fs::is_directory(folder.Path() + "sub.src"));
+  EXPECT_FALSE(fs::exists(folder_.Path() + "a.src"));
+  EXPECT_FALSE(fs::exists(folder_.Path() + "B.SRC"));
+  EXPECT_TRUE(fs::exists(folder_.Path() + "c.txt"));
+  EXPECT_TRUE(fs::is_directory(folder_.Path() + "sub.src"));
 }
 
 TEST_F(FileRoutinesTest, EmptyMaskDeletesNothing) {
@@ -104,33 +104,33 @@ TEST_F(FileRoutinesTest, EmptyMaskDeletesNothing) {
 
 TEST_F(FileRoutinesTest, CopiesTheWholeContent) {
   std::string content("line 1\r\nbinary \0\xFF tail", 22);
-  WriteFile(folder.Path() + "source.src", content);
-  WriteFile(folder.Path() + "source.bak", std::string(1000, 'x'));  // replaced, not kept
-  CopyFileByStream(folder.Path() + "source.src", folder.Path() + "source.bak");
-  EXPECT_EQ(ReadFile(folder.Path() + "source.bak"), content);
+  WriteFile(folder_.Path() + "source.src", content);
+  WriteFile(folder_.Path() + "source.bak", std::string(1000, 'x'));  // replaced, not kept
+  CopyFileByStream(folder_.Path() + "source.src", folder_.Path() + "source.bak");
+  EXPECT_EQ(ReadFile(folder_.Path() + "source.bak"), content);
 
-  WriteFile(folder.Path() + "empty.src", "");
-  CopyFileByStream(folder.Path() + "empty.src", folder.Path() + "empty.bak");
-  EXPECT_TRUE(fs::exists(folder.Path() + "empty.bak"));
-  EXPECT_EQ(fs::file_size(folder.Path() + "empty.bak"), 0u);
+  WriteFile(folder_.Path() + "empty.src", "");
+  CopyFileByStream(folder_.Path() + "empty.src", folder_.Path() + "empty.bak");
+  EXPECT_TRUE(fs::exists(folder_.Path() + "empty.bak"));
+  EXPECT_EQ(fs::file_size(folder_.Path() + "empty.bak"), 0u);
 }
 
 TEST_F(FileRoutinesTest, CopyErrorsReachTheCaller) {
-  EXPECT_THROW(CopyFileByStream(folder.Path() + "missing.src", folder.Path() + "missing.bak"),
+  EXPECT_THROW(CopyFileByStream(folder_.Path() + "missing.src", folder_.Path() + "missing.bak"),
                FileStreamError);
-  EXPECT_FALSE(fs::exists(folder.Path() + "missing.bak"));
-  EXPECT_THROW(CopyFileByStream(folder.Path() + "a.src", folder.Path() + "no/such/folder.bak"),
+  EXPECT_FALSE(fs::exists(folder_.Path() + "missing.bak"));
+  EXPECT_THROW(CopyFileByStream(folder_.Path() + "a.src", folder_.Path() + "no/such/folder.bak"),
                FileStreamError);
 }
 
 // The copy replaces the old backup whole: a disk that fills up part way leaves the previous
 // backup as it was.
 TEST_F(FileRoutinesTest, AFailedCopyKeepsTheOldBackup) {
-  WriteFile(folder.Path() + "a.src", "the new text of the source");
-  WriteFile(folder.Path() + "a.bak", "the previous backup");
-  EXPECT_THROW(CopyFileByStream(folder.Path() + "a.src", folder.Path() + "a.bak", FullHalfWay()),
+  WriteFile(folder_.Path() + "a.src", "the new text of the source");
+  WriteFile(folder_.Path() + "a.bak", "the previous backup");
+  EXPECT_THROW(CopyFileByStream(folder_.Path() + "a.src", folder_.Path() + "a.bak", FullHalfWay()),
                FileStreamError);
-  EXPECT_EQ(ReadFile(folder.Path() + "a.bak"), "the previous backup");
+  EXPECT_EQ(ReadFile(folder_.Path() + "a.bak"), "the previous backup");
   std::vector<std::string> list;
   EXPECT_EQ(ListFilesByMask(list, Folder(), "a.*"), 2) << "nothing left beside them";
 }

@@ -46,7 +46,7 @@ TEST(SplitCommandLineTest, WindowsRules) {
 class RunProgramTest : public ::testing::Test {
  protected:
   std::string Script(const std::string& name, const std::string& body, bool executable = true) {
-    std::string path = folder.Path() + name;
+    std::string path = folder_.Path() + name;
     std::ofstream(path) << "#!/bin/sh\n" << body;
     fs::permissions(path, executable ? fs::perms::owner_all : fs::perms::owner_read);
     return path;
@@ -54,44 +54,44 @@ class RunProgramTest : public ::testing::Test {
 
   std::uint8_t RunAndWait(const std::string& program, const std::string& params,
                           std::uint32_t& exit_code, std::string* output = nullptr) {
-    return runner.RunAndWait(program, params, exit_code, output);
+    return runner_.RunAndWait(program, params, exit_code, output);
   }
   std::uint8_t StartAndWaitIdle(const std::string& program, const std::string& params,
                                 std::uint32_t& exit_code) {
-    return runner.StartAndWaitIdle(program, params, exit_code);
+    return runner_.StartAndWaitIdle(program, params, exit_code);
   }
 
-  platform::RecordingMessageBoxes boxes;
-  platform::SystemProcessRunner processes;
-  ProgramRunner runner{processes, boxes};
-  TempFolder folder{"qv run test"};
+  platform::RecordingMessageBoxes boxes_;
+  platform::SystemProcessRunner processes_;
+  ProgramRunner runner_{processes_, boxes_};
+  TempFolder folder_{"qv run test"};
 };
 
 TEST_F(RunProgramTest, ExitCodeOfTheChild) {
   std::uint32_t exit_code = 0;
   EXPECT_EQ(RunAndWait("/bin/sh", "-c \"exit 5\"", exit_code), kRunStarted);
   EXPECT_EQ(exit_code, 5u);
-  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 TEST_F(RunProgramTest, MissingProgram) {
   std::uint32_t exit_code = 77;
-  boxes.Answer(platform::kAnswerOk);
-  EXPECT_EQ(RunAndWait(folder.Path() + "x.exe", "/v", exit_code), kRunNotStarted);
+  boxes_.Answer(platform::kAnswerOk);
+  EXPECT_EQ(RunAndWait(folder_.Path() + "x.exe", "/v", exit_code), kRunNotStarted);
   EXPECT_EQ(exit_code, 77u);
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text, "Couldn't start x.exe");
-  EXPECT_EQ(boxes.Boxes()[0].caption, "x.exe start up ERROR");
-  EXPECT_EQ(boxes.Boxes()[0].buttons, platform::BoxButtons::Ok);
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].text, "Couldn't start x.exe");
+  EXPECT_EQ(boxes_.Boxes()[0].caption, "x.exe start up ERROR");
+  EXPECT_EQ(boxes_.Boxes()[0].buttons, platform::BoxButtons::Ok);
 }
 
 TEST_F(RunProgramTest, ProgramThatIsNoExecutable) {
   std::string path = Script("TARN.dll", "exit 0\n", false);
   std::uint32_t exit_code = 0;
-  boxes.Answer(platform::kAnswerOk);
+  boxes_.Answer(platform::kAnswerOk);
   EXPECT_EQ(RunAndWait(path, "", exit_code), kRunNotStarted);
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text, "Couldn't start TARN.dll");
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].text, "Couldn't start TARN.dll");
 }
 
 TEST_F(RunProgramTest, PathWithBlanksArgumentsAndWorkingFolder) {
@@ -100,7 +100,7 @@ TEST_F(RunProgramTest, PathWithBlanksArgumentsAndWorkingFolder) {
   std::string output;
   EXPECT_EQ(RunAndWait(path, "one \"two words\" three", exit_code, &output), kRunStarted);
   EXPECT_EQ(exit_code, 4u);
-  std::string folder_name = fs::canonical(folder.Path()).string();
+  std::string folder_name = fs::canonical(folder_.Path()).string();
   EXPECT_EQ(output, folder_name + "\none|two words|three|");
 }
 
@@ -120,7 +120,7 @@ TEST_F(RunProgramTest, OutputAndInputOfTheChild) {
 // A program the child leaves running in the background keeps the output pipe open; the
 // runner must return when the child itself ends (before, this test hung until ctest's limit).
 TEST_F(RunProgramTest, BackgroundProgramHoldingTheOutputDoesNotBlock) {
-  std::string pid_file = folder.Path() + "sleeper.pid";
+  std::string pid_file = folder_.Path() + "sleeper.pid";
   std::uint32_t exit_code = 1;
   std::string output;
   EXPECT_EQ(RunAndWait("/bin/sh", "-c \"sleep 1000 & echo $! > '" + pid_file + "'; echo started\"",
@@ -137,17 +137,17 @@ TEST_F(RunProgramTest, ChildKilledBySignalHasNoExitCode) {
   std::uint32_t exit_code = 77;
   EXPECT_EQ(RunAndWait("/bin/sh", "-c \"kill -KILL $$\"", exit_code), kRunNoExitCode);
   EXPECT_EQ(exit_code, 77u);
-  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 TEST_F(RunProgramTest, StartOnlyLeavesTheExitCode) {
   std::uint32_t exit_code = 77;
   EXPECT_EQ(StartAndWaitIdle("/bin/sh", "-c \"exit 9\"", exit_code), kRunStarted);
   EXPECT_EQ(exit_code, 77u);
-  boxes.Answer(platform::kAnswerOk);
-  EXPECT_EQ(StartAndWaitIdle(folder.Path() + "QVSim.exe", "", exit_code), kRunNotStarted);
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].caption, "QVSim.exe start up ERROR");
+  boxes_.Answer(platform::kAnswerOk);
+  EXPECT_EQ(StartAndWaitIdle(folder_.Path() + "QVSim.exe", "", exit_code), kRunNotStarted);
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].caption, "QVSim.exe start up ERROR");
 }
 
 // Whether a process still runs (a zombie no longer does).
@@ -166,7 +166,7 @@ bool EndsSoon(int pid) {
 // A child past its time limit is ended together with what it started, also when it ignores
 // the request to stop; the ending says so.
 TEST_F(RunProgramTest, AChildPastItsLimitIsEndedWithItsGroup) {
-  const std::string pid_file = folder.Path() + "helper.pid";
+  const std::string pid_file = folder_.Path() + "helper.pid";
   const char* bodies[] = {
       "sleep 1000 & echo $! > helper.pid\nsleep 1000\n",
       "trap '' TERM\nsleep 1000 & echo $! > helper.pid\nwhile :; do sleep 1; done\n",
@@ -174,7 +174,7 @@ TEST_F(RunProgramTest, AChildPastItsLimitIsEndedWithItsGroup) {
   for (const char* body : bodies) {
     fs::remove(pid_file);
     std::string path = Script("tool", body);
-    ProgramEnding ending = runner.RunBounded(path, "", std::chrono::milliseconds(300), true);
+    ProgramEnding ending = runner_.RunBounded(path, "", std::chrono::milliseconds(300), true);
     EXPECT_EQ(ending.result, kRunTimedOut) << body;
     EXPECT_EQ(EndingText("tool", ending), "tool did not finish within 1 second and was stopped.");
     std::ifstream in(pid_file);
@@ -182,7 +182,7 @@ TEST_F(RunProgramTest, AChildPastItsLimitIsEndedWithItsGroup) {
     ASSERT_TRUE(in >> helper) << body;
     EXPECT_TRUE(EndsSoon(helper)) << body;
   }
-  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 TEST_F(RunProgramTest, EachEndingReadsAsItCame) {
@@ -201,7 +201,7 @@ TEST_F(RunProgramTest, EachEndingReadsAsItCame) {
   };
   for (const Case& c : cases) {
     ProgramEnding ending =
-        runner.RunBounded(Script("tool", c.body), "", std::chrono::seconds(30), false);
+        runner_.RunBounded(Script("tool", c.body), "", std::chrono::seconds(30), false);
     EXPECT_EQ(ending.result, c.result) << c.body;
     EXPECT_EQ(ending.exit_code, c.exit_code) << c.body;
     EXPECT_EQ(ending.signal, c.signal) << c.body;

@@ -50,54 +50,54 @@ TEST(FindTypedResourceTest, ByTypeFolderThenByExtension) {
 
 class SaveResourceTest : public ::testing::Test {
  protected:
-  SaveResourceTest() { boxes.AnswerWithFirstButton(); }  // the boxes have only OK
-  platform::RecordingMessageBoxes boxes;
-  TempFolder folder;
+  SaveResourceTest() { boxes_.AnswerWithFirstButton(); }  // the boxes have only OK
+  platform::RecordingMessageBoxes boxes_;
+  TempFolder folder_;
 };
 
 TEST_F(SaveResourceTest, WritesAnExecutableThatRuns) {
-  std::string target = folder.Path() + "QVB.exe";
+  std::string target = folder_.Path() + "QVB.exe";
   std::ofstream(target) << "an older compiler, longer than the new one";
-  ASSERT_TRUE(SaveResourceToFile("EXE", "QVB", target, boxes));
+  ASSERT_TRUE(SaveResourceToFile("EXE", "QVB", target, boxes_));
   EXPECT_EQ(ReadFile(target), "#!/bin/sh\nexit 3\n");
   EXPECT_NE(fs::status(target).permissions() & fs::perms::owner_exec, fs::perms::none);
-  EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"QVB.exe"}));  // no temporary left
+  EXPECT_EQ(FilesIn(folder_.Path()), (std::vector<std::string>{"QVB.exe"}));  // no temporary left
 
   std::uint32_t exit_code = 0;
   platform::SystemProcessRunner processes;
-  EXPECT_EQ(ProgramRunner(processes, boxes).RunAndWait(target, "", exit_code), kRunStarted);
+  EXPECT_EQ(ProgramRunner(processes, boxes_).RunAndWait(target, "", exit_code), kRunStarted);
   EXPECT_EQ(exit_code, 3u);
-  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 TEST_F(SaveResourceTest, TextIsNotExecutable) {
-  std::string target = folder.Path() + "RESERVED.TXT";
-  ASSERT_TRUE(SaveResourceToFile("TXT", "QVKeywords", target, boxes));
+  std::string target = folder_.Path() + "RESERVED.TXT";
+  ASSERT_TRUE(SaveResourceToFile("TXT", "QVKeywords", target, boxes_));
   EXPECT_EQ(ReadFile(target), "ADD\r\nADDB\r\nAND");
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::owner_exec, fs::perms::none);
 }
 
 TEST_F(SaveResourceTest, MissingResource) {
-  std::string target = folder.Path() + "QVB.chm";
-  EXPECT_FALSE(SaveResourceToFile("CHM", "QVB", target, boxes));
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text, "Couldn't find resource called \"QVB\"");
-  EXPECT_EQ(boxes.Boxes()[0].caption, "Resource Problems");
+  std::string target = folder_.Path() + "QVB.chm";
+  EXPECT_FALSE(SaveResourceToFile("CHM", "QVB", target, boxes_));
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].text, "Couldn't find resource called \"QVB\"");
+  EXPECT_EQ(boxes_.Boxes()[0].caption, "Resource Problems");
   EXPECT_FALSE(fs::exists(target));
 }
 
 TEST_F(SaveResourceTest, FileThatCannotBeWrittenIsAFailure) {
   // A folder in the target's place: nothing can be renamed over it.
-  std::string target = folder.Path() + "INVALID.TXT";
+  std::string target = folder_.Path() + "INVALID.TXT";
   fs::create_directory(target);
-  EXPECT_FALSE(SaveResourceToFile("TXT", "QVKeywords", target, boxes));
+  EXPECT_FALSE(SaveResourceToFile("TXT", "QVKeywords", target, boxes_));
   EXPECT_FALSE(
-      SaveResourceToFile("TXT", "QVKeywords", folder.Path() + "missing/RESERVED.TXT", boxes));
-  ASSERT_EQ(boxes.Boxes().size(), 2u);
-  EXPECT_EQ(boxes.Boxes()[0].text, "INVALID.TXT is in use.  Unable to save to disk.");
-  EXPECT_EQ(boxes.Boxes()[0].caption, "Resource Problems");
-  EXPECT_EQ(boxes.Boxes()[1].text, "RESERVED.TXT is in use.  Unable to save to disk.");
-  EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"INVALID.TXT"}));
+      SaveResourceToFile("TXT", "QVKeywords", folder_.Path() + "missing/RESERVED.TXT", boxes_));
+  ASSERT_EQ(boxes_.Boxes().size(), 2u);
+  EXPECT_EQ(boxes_.Boxes()[0].text, "INVALID.TXT is in use.  Unable to save to disk.");
+  EXPECT_EQ(boxes_.Boxes()[0].caption, "Resource Problems");
+  EXPECT_EQ(boxes_.Boxes()[1].text, "RESERVED.TXT is in use.  Unable to save to disk.");
+  EXPECT_EQ(FilesIn(folder_.Path()), (std::vector<std::string>{"INVALID.TXT"}));
 }
 
 }  // namespace

@@ -30,21 +30,21 @@ class RecordingPlace : public FindDialogPlace {
 class EditorFindTest : public ::testing::Test {
  protected:
   EditorFindTest() {
-    texts.InitLocalization("x");
-    scrivlet::testing::LayOutAtOnce(s, measurer, 400, 400);
+    texts_.InitLocalization("x");
+    scrivlet::testing::LayOutAtOnce(s_, measurer_, 400, 400);
   }
   void Text(const std::string& text, int32_t caret) {
-    scrivlet::testing::Load(s, text);
-    s.SetSelStart(caret);
+    scrivlet::testing::Load(s_, text);
+    s_.SetSelStart(caret);
   }
 
-  Localizer texts;
-  platform::RecordingMessageBoxes boxes;
-  MessageStrings messages{texts, boxes};
-  EditorFinder finder{texts, messages};
-  RecordingPlace place;
-  scrivlet::testing::FixedWidthMeasurer measurer{7, 12};
-  TScrivlet s;
+  Localizer texts_;
+  platform::RecordingMessageBoxes boxes_;
+  MessageStrings messages_{texts_, boxes_};
+  EditorFinder finder_{texts_, messages_};
+  RecordingPlace place_;
+  scrivlet::testing::FixedWidthMeasurer measurer_{7, 12};
+  TScrivlet s_;
 };
 
 // GCC 12 at -O3 takes the strings of a braced table of cases, destroyed on the exception
@@ -124,20 +124,20 @@ TEST_F(EditorFindTest, TheFindDialogSearchesFromTheCaretAndAsksAtTheEnd) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    boxes.Clear();
-    place.steps.clear();
-    for (int answer : r.answers) boxes.Answer(answer);
+    boxes_.Clear();
+    place_.steps.clear();
+    for (int answer : r.answers) boxes_.Answer(answer);
     Text(r.text, r.caret);
-    EXPECT_EQ(finder.FindDialogFind(s, r.find, place), r.found);
-    EXPECT_EQ(s.SelLower(), r.sel_from);
-    EXPECT_EQ(s.SelUpper(), r.sel_to);
+    EXPECT_EQ(finder_.FindDialogFind(s_, r.find, place_), r.found);
+    EXPECT_EQ(s_.SelLower(), r.sel_from);
+    EXPECT_EQ(s_.SelUpper(), r.sel_to);
     std::vector<std::string> shown;
-    for (const platform::BoxRequest& box : boxes.Boxes()) {
+    for (const platform::BoxRequest& box : boxes_.Boxes()) {
       shown.push_back(box.text);
       shown.push_back(box.caption);
     }
     EXPECT_EQ(shown, r.boxes);
-    EXPECT_EQ(place.steps, r.steps);
+    EXPECT_EQ(place_.steps, r.steps);
   }
 }
 #if defined(__GNUC__) && !defined(__clang__)
@@ -146,53 +146,53 @@ TEST_F(EditorFindTest, TheFindDialogSearchesFromTheCaretAndAsksAtTheEnd) {
 
 TEST_F(EditorFindTest, ASelectedHitIsPassedOverWhicheverWayTheSearchGoes) {
   Text("mov mov mov", 0);
-  s.Select(4, 7);  // the middle one, caret at its end
-  EXPECT_TRUE(finder.FindNext(s, {"mov", false}));
-  EXPECT_EQ(s.SelLower(), 0);
-  s.Select(7, 4);  // caret at its start
-  EXPECT_TRUE(finder.FindNext(s, {"mov", true}));
-  EXPECT_EQ(s.SelLower(), 8);
+  s_.Select(4, 7);  // the middle one, caret at its end
+  EXPECT_TRUE(finder_.FindNext(s_, {"mov", false}));
+  EXPECT_EQ(s_.SelLower(), 0);
+  s_.Select(7, 4);  // caret at its start
+  EXPECT_TRUE(finder_.FindNext(s_, {"mov", true}));
+  EXPECT_EQ(s_.SelLower(), 8);
   // Nothing further down: the selection stays as it was.
-  boxes.Answer(kAnswerOk);
-  EXPECT_FALSE(finder.FindNext(s, {"mov", true}));
-  EXPECT_EQ(s.GetSelStart(), 11);
-  EXPECT_EQ(s.GetSelLength(), -3);
+  boxes_.Answer(kAnswerOk);
+  EXPECT_FALSE(finder_.FindNext(s_, {"mov", true}));
+  EXPECT_EQ(s_.GetSelStart(), 11);
+  EXPECT_EQ(s_.GetSelLength(), -3);
 }
 
 // The find text is the editor's Windows-1252; the box shows it as the characters it is.
 TEST_F(EditorFindTest, ABoxNamesAFindTextBeyondAsciiInUtf8) {
   Text("mov a", 2);
-  boxes.Answer(platform::kAnswerOk);
-  EXPECT_FALSE(finder.FindNext(s, {"Z\xE4hler \x80"}));
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text, "Couldn't find: \"Z\xC3\xA4hler \xE2\x82\xAC\"");
+  boxes_.Answer(platform::kAnswerOk);
+  EXPECT_FALSE(finder_.FindNext(s_, {"Z\xE4hler \x80"}));
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].text, "Couldn't find: \"Z\xC3\xA4hler \xE2\x82\xAC\"");
 }
 
 TEST_F(EditorFindTest, FindNextTellsATextNotFoundAndKeepsTheCaret) {
   Text("mov a", 2);
-  boxes.Answer(platform::kAnswerOk);
-  EXPECT_FALSE(finder.FindNext(s, {"nop"}));
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text, "Couldn't find: \"nop\"");
-  EXPECT_EQ(boxes.Boxes()[0].caption, "Word Not Found");
-  EXPECT_EQ(s.GetSelStart(), 2);
-  EXPECT_FALSE(finder.FindNext(s, {""}));
-  EXPECT_EQ(boxes.Boxes().size(), 1u);
+  boxes_.Answer(platform::kAnswerOk);
+  EXPECT_FALSE(finder_.FindNext(s_, {"nop"}));
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].text, "Couldn't find: \"nop\"");
+  EXPECT_EQ(boxes_.Boxes()[0].caption, "Word Not Found");
+  EXPECT_EQ(s_.GetSelStart(), 2);
+  EXPECT_FALSE(finder_.FindNext(s_, {""}));
+  EXPECT_EQ(boxes_.Boxes().size(), 1u);
 }
 
 TEST_F(EditorFindTest, ReplaceChangesOnlyAHitThatIsSelected) {
   Text("mov a, mov b", 0);
   // Nothing selected: the first hit is found, nothing is put in.
-  EXPECT_TRUE(finder.Replace(s, {"MOV"}, "add"));
-  EXPECT_EQ(s.Text(), "mov a, mov b");
-  EXPECT_EQ(s.GetSelText(), "mov");
-  EXPECT_TRUE(finder.Replace(s, {"MOV"}, "add"));
-  EXPECT_EQ(s.Text(), "add a, mov b");
+  EXPECT_TRUE(finder_.Replace(s_, {"MOV"}, "add"));
+  EXPECT_EQ(s_.Text(), "mov a, mov b");
+  EXPECT_EQ(s_.GetSelText(), "mov");
+  EXPECT_TRUE(finder_.Replace(s_, {"MOV"}, "add"));
+  EXPECT_EQ(s_.Text(), "add a, mov b");
   // With match case the selected "mov" is no hit of "MOV".
-  s.Select(7, 10);
-  boxes.Answer(platform::kAnswerOk);
-  EXPECT_FALSE(finder.Replace(s, {"MOV", true, true}, "add"));
-  EXPECT_EQ(s.Text(), "add a, mov b");
+  s_.Select(7, 10);
+  boxes_.Answer(platform::kAnswerOk);
+  EXPECT_FALSE(finder_.Replace(s_, {"MOV", true, true}, "add"));
+  EXPECT_EQ(s_.Text(), "add a, mov b");
 }
 
 // GCC 12 at -O3 takes the strings of a braced table of cases, destroyed on the exception
@@ -267,16 +267,16 @@ TEST_F(EditorFindTest, ReplaceAllCountsGoesOnBehindEachReplacementAndKeepsTheCar
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    boxes.Clear();
-    boxes.Answer(platform::kAnswerOk);
+    boxes_.Clear();
+    boxes_.Answer(platform::kAnswerOk);
     Text(r.text, r.caret);
-    EXPECT_EQ(finder.ReplaceAll(s, r.find, r.replace), r.count);
-    EXPECT_EQ(s.Text(), r.after);
-    EXPECT_EQ(s.GetSelStart(), r.caret_after);
-    EXPECT_EQ(s.GetSelLength(), 0);
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, r.box);
-    EXPECT_EQ(boxes.Boxes()[0].caption, r.caption);
+    EXPECT_EQ(finder_.ReplaceAll(s_, r.find, r.replace), r.count);
+    EXPECT_EQ(s_.Text(), r.after);
+    EXPECT_EQ(s_.GetSelStart(), r.caret_after);
+    EXPECT_EQ(s_.GetSelLength(), 0);
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, r.box);
+    EXPECT_EQ(boxes_.Boxes()[0].caption, r.caption);
   }
 }
 #if defined(__GNUC__) && !defined(__clang__)
@@ -285,22 +285,22 @@ TEST_F(EditorFindTest, ReplaceAllCountsGoesOnBehindEachReplacementAndKeepsTheCar
 
 TEST_F(EditorFindTest, ReplaceAllIsOneUndoStep) {
   Text("a-a\na", 0);
-  s.SetSelText("z");  // the user's edits before and after the first Replace All
-  boxes.Answer(platform::kAnswerOk);
-  ASSERT_EQ(finder.ReplaceAll(s, {"a"}, "bb"), 3);
-  s.SetSelStart(0);
-  s.SetSelText("y");
-  ASSERT_EQ(s.Text(), "yzbb-bb\r\nbb");
-  s.Undo();
-  EXPECT_EQ(s.Text(), "zbb-bb\r\nbb");
-  s.Undo();
-  EXPECT_EQ(s.Text(), "za-a\r\na") << "the three replacements at once";
-  s.Undo();
-  EXPECT_EQ(s.Text(), "a-a\r\na");
-  EXPECT_FALSE(s.CanUndo());
-  s.Redo();
-  s.Redo();
-  EXPECT_EQ(s.Text(), "zbb-bb\r\nbb") << "redone at once as well";
+  s_.SetSelText("z");  // the user's edits before and after the first Replace All
+  boxes_.Answer(platform::kAnswerOk);
+  ASSERT_EQ(finder_.ReplaceAll(s_, {"a"}, "bb"), 3);
+  s_.SetSelStart(0);
+  s_.SetSelText("y");
+  ASSERT_EQ(s_.Text(), "yzbb-bb\r\nbb");
+  s_.Undo();
+  EXPECT_EQ(s_.Text(), "zbb-bb\r\nbb");
+  s_.Undo();
+  EXPECT_EQ(s_.Text(), "za-a\r\na") << "the three replacements at once";
+  s_.Undo();
+  EXPECT_EQ(s_.Text(), "a-a\r\na");
+  EXPECT_FALSE(s_.CanUndo());
+  s_.Redo();
+  s_.Redo();
+  EXPECT_EQ(s_.Text(), "zbb-bb\r\nbb") << "redone at once as well";
 }
 
 // However many hits, the text changes once: hit by hit, each change would copy the hit's line
@@ -310,13 +310,13 @@ TEST_F(EditorFindTest, ReplaceAllChangesTheTextOnceAndCanBeCancelled) {
   line.append(3000, 'x');
   Text(line + "\r\nx", 1);
   int changes = 0;
-  s.ChangeListeners.push_back(
+  s_.ChangeListeners.push_back(
       [&](TScrivlet&, int code) { changes += code == scrivlet::kChangeBefore; });
-  boxes.Answer(platform::kAnswerOk);
-  ASSERT_EQ(finder.ReplaceAll(s, {"x"}, "xy"), 3001);
+  boxes_.Answer(platform::kAnswerOk);
+  ASSERT_EQ(finder_.ReplaceAll(s_, {"x"}, "xy"), 3001);
   EXPECT_EQ(changes, 1);
-  EXPECT_EQ(s.UndoList().size(), 1u);
-  EXPECT_EQ(s.GetSelStart(), 1);
+  EXPECT_EQ(s_.UndoList().size(), 1u);
+  EXPECT_EQ(s_.GetSelStart(), 1);
 
   struct Cancel : ReplaceProgress {
     bool Step(std::int32_t, std::int32_t) override { return false; }
@@ -324,18 +324,18 @@ TEST_F(EditorFindTest, ReplaceAllChangesTheTextOnceAndCanBeCancelled) {
   std::string big = "; ";
   big.append(300000, 'x');
   Text(big, 4);
-  boxes.Clear();
-  EXPECT_EQ(finder.ReplaceAll(s, {"x"}, "xy", &cancel), -1);
-  EXPECT_EQ(s.Text(), big);
-  EXPECT_EQ(s.GetSelStart(), 4);
-  EXPECT_TRUE(boxes.Boxes().empty()) << "the user who cancelled is told nothing";
+  boxes_.Clear();
+  EXPECT_EQ(finder_.ReplaceAll(s_, {"x"}, "xy", &cancel), -1);
+  EXPECT_EQ(s_.Text(), big);
+  EXPECT_EQ(s_.GetSelStart(), 4);
+  EXPECT_TRUE(boxes_.Boxes().empty()) << "the user who cancelled is told nothing";
 }
 
 TEST_F(EditorFindTest, ReplaceAllWithAnEmptyFindTextIsRefused) {
   Text("abc", 1);
-  EXPECT_EQ(finder.ReplaceAll(s, {""}, "x"), 0);
-  EXPECT_EQ(s.Text(), "abc");
-  EXPECT_TRUE(boxes.Boxes().empty());
+  EXPECT_EQ(finder_.ReplaceAll(s_, {""}, "x"), 0);
+  EXPECT_EQ(s_.Text(), "abc");
+  EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 }  // namespace

@@ -35,73 +35,73 @@ std::string Marks(TScrivlet& s) {
 class ErrorMarkingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    options.ErrorBgColor = kErrorBg;
-    options.ColoredCode = true;
-    options.CodeColor = kCode;
-    scrivlet::testing::LayOutAtOnce(s, measurer, 400, 400);
-    s.Keywords.AddKeyword("MOV", 0, 0, 1, 0, scrivlet::kNoColor, scrivlet::kNoColor);
-    ApplyHighlightSettings(s, options, ';');
-    scrivlet::testing::Load(s, "MOV a,b\nMOV c,d ; x\nnop");
-    s.SetModified(false);
+    options_.ErrorBgColor = kErrorBg;
+    options_.ColoredCode = true;
+    options_.CodeColor = kCode;
+    scrivlet::testing::LayOutAtOnce(s_, measurer_, 400, 400);
+    s_.Keywords.AddKeyword("MOV", 0, 0, 1, 0, scrivlet::kNoColor, scrivlet::kNoColor);
+    ApplyHighlightSettings(s_, options_, ';');
+    scrivlet::testing::Load(s_, "MOV a,b\nMOV c,d ; x\nnop");
+    s_.SetModified(false);
   }
 
-  scrivlet::testing::FixedWidthMeasurer measurer{7, 12};
-  TScrivlet s;
-  EditorOptions options;
-  ErrorMarking marking{options};
+  scrivlet::testing::FixedWidthMeasurer measurer_{7, 12};
+  TScrivlet s_;
+  EditorOptions options_;
+  ErrorMarking marking_{options_};
 };
 
 TEST_F(ErrorMarkingTest, AnErrorLineIsMarkedWholeWithTheCaretAtItsStart) {
-  ASSERT_EQ(Marks(s), "KKK....|KKK.....ccc|...");
-  marking.MarkErrorLine(s, 2);
-  EXPECT_EQ(Marks(s), "KKK....|EEEEEEEEEEE|...");
-  EXPECT_EQ(s.GetSelStart(), 9);
-  EXPECT_EQ(s.GetSelLength(), 0);
-  EXPECT_EQ(marking.Line(), 1);
-  EXPECT_FALSE(marking.IsRange());
+  ASSERT_EQ(Marks(s_), "KKK....|KKK.....ccc|...");
+  marking_.MarkErrorLine(s_, 2);
+  EXPECT_EQ(Marks(s_), "KKK....|EEEEEEEEEEE|...");
+  EXPECT_EQ(s_.GetSelStart(), 9);
+  EXPECT_EQ(s_.GetSelLength(), 0);
+  EXPECT_EQ(marking_.Line(), 1);
+  EXPECT_FALSE(marking_.IsRange());
 }
 
 TEST_F(ErrorMarkingTest, ALineBeyondTheTextMarksTheLastLine) {
-  marking.MarkErrorLine(s, 40);
-  EXPECT_EQ(Marks(s), "KKK....|KKK.....ccc|EEE");
-  EXPECT_EQ(marking.Line(), 2);
+  marking_.MarkErrorLine(s_, 40);
+  EXPECT_EQ(Marks(s_), "KKK....|KKK.....ccc|EEE");
+  EXPECT_EQ(marking_.Line(), 2);
 }
 
 TEST_F(ErrorMarkingTest, ClearingGivesTheLineItsHighlightingBackWithoutAnEdit) {
   for (const bool modified : {false, true}) {
-    s.SetModified(modified);
-    const std::size_t undo_records = s.UndoList().size();
-    marking.MarkErrorLine(s, 2);
-    marking.ClearErrorMarking(s);
-    EXPECT_EQ(Marks(s), "KKK....|KKK.....ccc|...") << modified;
-    EXPECT_EQ(s.Modified(), modified);
-    EXPECT_EQ(s.UndoList().size(), undo_records);
-    EXPECT_EQ(marking.Line(), -1);
-    EXPECT_EQ(s.Text(), "MOV a,b\r\nMOV c,d ; x\r\nnop");
+    s_.SetModified(modified);
+    const std::size_t undo_records = s_.UndoList().size();
+    marking_.MarkErrorLine(s_, 2);
+    marking_.ClearErrorMarking(s_);
+    EXPECT_EQ(Marks(s_), "KKK....|KKK.....ccc|...") << modified;
+    EXPECT_EQ(s_.Modified(), modified);
+    EXPECT_EQ(s_.UndoList().size(), undo_records);
+    EXPECT_EQ(marking_.Line(), -1);
+    EXPECT_EQ(s_.Text(), "MOV a,b\r\nMOV c,d ; x\r\nnop");
   }
 }
 
 TEST_F(ErrorMarkingTest, ANewMarkTakesTheOldOneOff) {
-  marking.MarkErrorLine(s, 1);
-  marking.MarkErrorLine(s, 3);
-  EXPECT_EQ(Marks(s), "KKK....|KKK.....ccc|EEE");
+  marking_.MarkErrorLine(s_, 1);
+  marking_.MarkErrorLine(s_, 3);
+  EXPECT_EQ(Marks(s_), "KKK....|KKK.....ccc|EEE");
 }
 
 TEST_F(ErrorMarkingTest, AMarkWhoseLineWasDeletedIsForgotten) {
-  marking.MarkErrorLine(s, 3);
-  s.SelectAll();
-  s.InsertTextBuf("MOV");
-  marking.ClearErrorMarking(s);
-  EXPECT_EQ(marking.Line(), -1);
-  EXPECT_EQ(s.Text(), "MOV");
+  marking_.MarkErrorLine(s_, 3);
+  s_.SelectAll();
+  s_.InsertTextBuf("MOV");
+  marking_.ClearErrorMarking(s_);
+  EXPECT_EQ(marking_.Line(), -1);
+  EXPECT_EQ(s_.Text(), "MOV");
 }
 
 TEST_F(ErrorMarkingTest, AMarkedTokenGoesOnceTheCaretPassesItsEndOnItsLine) {
-  marking.MarkErrorRange(s, 2, 13, 16);  // "c,d"
-  EXPECT_EQ(Marks(s), "KKK....|KKK.EEE.ccc|...");
-  EXPECT_EQ(s.GetSelLength(), 0);
-  EXPECT_EQ(s.GetSelStart(), 9);
-  EXPECT_TRUE(marking.IsRange());
+  marking_.MarkErrorRange(s_, 2, 13, 16);  // "c,d"
+  EXPECT_EQ(Marks(s_), "KKK....|KKK.EEE.ccc|...");
+  EXPECT_EQ(s_.GetSelLength(), 0);
+  EXPECT_EQ(s_.GetSelStart(), 9);
+  EXPECT_TRUE(marking_.IsRange());
 
   struct Move {
     const char* what;
@@ -115,27 +115,27 @@ TEST_F(ErrorMarkingTest, AMarkedTokenGoesOnceTheCaretPassesItsEndOnItsLine) {
       {"past its end on its line", 17, false},
   };
   for (const Move& move : moves) {
-    s.SetSelStart(move.caret);
-    marking.CaretMoved(s);
-    EXPECT_EQ(marking.Line() == 1, move.stays) << move.what;
+    s_.SetSelStart(move.caret);
+    marking_.CaretMoved(s_);
+    EXPECT_EQ(marking_.Line() == 1, move.stays) << move.what;
   }
-  EXPECT_EQ(Marks(s), "KKK....|KKK.....ccc|...");
+  EXPECT_EQ(Marks(s_), "KKK....|KKK.....ccc|...");
 }
 
 TEST_F(ErrorMarkingTest, AWholeLineMarkStaysWhereverTheCaretGoes) {
-  marking.MarkErrorLine(s, 2);
-  s.SetSelStart(20);
-  marking.CaretMoved(s);
-  EXPECT_EQ(marking.Line(), 1);
+  marking_.MarkErrorLine(s_, 2);
+  s_.SetSelStart(20);
+  marking_.CaretMoved(s_);
+  EXPECT_EQ(marking_.Line(), 1);
 }
 
 TEST_F(ErrorMarkingTest, ClearingErrorStylesDropsEveryMark) {
-  s.ApplyStyleRange(0, 3, 0, true, kErrorMarkContext, 0, kErrorBg, scrivlet::kNoColor, true);
-  marking.MarkErrorLine(s, 3);
-  marking.ClearErrorStyles(s);
-  EXPECT_EQ(Marks(s), "KKK....|KKK.....ccc|...");
-  EXPECT_EQ(marking.Line(), -1);
-  EXPECT_FALSE(s.Modified());
+  s_.ApplyStyleRange(0, 3, 0, true, kErrorMarkContext, 0, kErrorBg, scrivlet::kNoColor, true);
+  marking_.MarkErrorLine(s_, 3);
+  marking_.ClearErrorStyles(s_);
+  EXPECT_EQ(Marks(s_), "KKK....|KKK.....ccc|...");
+  EXPECT_EQ(marking_.Line(), -1);
+  EXPECT_FALSE(s_.Modified());
 }
 
 // What the marked characters are drawn with: B bold, K code colour, c comment colour, . else.
@@ -149,11 +149,11 @@ std::string Looks(TScrivlet& s) {
 }
 
 TEST_F(ErrorMarkingTest, AMarkKeepsTheHighlightingUnderItsBackground) {
-  options.BoldCode = true;
-  options.CommentColor = kComment;
-  ApplyHighlightSettings(s, options, ';');
-  s.ReapplyHighlighting();
-  ASSERT_EQ(Looks(s), "BBB....|BBB.....ccc|...");
+  options_.BoldCode = true;
+  options_.CommentColor = kComment;
+  ApplyHighlightSettings(s_, options_, ';');
+  s_.ReapplyHighlighting();
+  ASSERT_EQ(Looks(s_), "BBB....|BBB.....ccc|...");
 
   struct Row {
     const char* what;
@@ -167,13 +167,13 @@ TEST_F(ErrorMarkingTest, AMarkKeepsTheHighlightingUnderItsBackground) {
   };
   for (const Row& r : rows) {
     if (r.stop < 0)
-      marking.MarkErrorLine(s, r.line);
+      marking_.MarkErrorLine(s_, r.line);
     else
-      marking.MarkErrorRange(s, r.line, r.start, r.stop);
-    EXPECT_EQ(Looks(s), "BBB....|BBB.....ccc|...") << r.what;
-    EXPECT_EQ(Marks(s), r.marks) << r.what;
-    marking.ClearErrorMarking(s);
-    EXPECT_EQ(Looks(s), "BBB....|BBB.....ccc|...") << r.what;
+      marking_.MarkErrorRange(s_, r.line, r.start, r.stop);
+    EXPECT_EQ(Looks(s_), "BBB....|BBB.....ccc|...") << r.what;
+    EXPECT_EQ(Marks(s_), r.marks) << r.what;
+    marking_.ClearErrorMarking(s_);
+    EXPECT_EQ(Looks(s_), "BBB....|BBB.....ccc|...") << r.what;
   }
 }
 
@@ -192,10 +192,10 @@ TEST_F(ErrorMarkingTest, JumpToLineLeavesNothingSelectedAtTheLinesStart) {
       {"a negative line: the first", 13, 11, -3, 0},
   };
   for (const Row& r : rows) {
-    s.Select(r.anchor, r.caret);
-    JumpToLine(s, r.line);
-    EXPECT_EQ(s.GetSelStart(), r.caret_after) << r.what;
-    EXPECT_EQ(s.GetSelLength(), 0) << r.what;
+    s_.Select(r.anchor, r.caret);
+    JumpToLine(s_, r.line);
+    EXPECT_EQ(s_.GetSelStart(), r.caret_after) << r.what;
+    EXPECT_EQ(s_.GetSelLength(), 0) << r.what;
   }
 }
 
@@ -214,10 +214,10 @@ TEST_F(ErrorMarkingTest, ScrollToLineMovesTheCaretOnlyWhenItLiesElsewhere) {
       {"a negative line: the first", 13, 13, -3, 0, 0},
   };
   for (const Row& r : rows) {
-    s.Select(r.anchor, r.caret);
-    ScrollToLine(s, r.line);
-    EXPECT_EQ(s.GetSelStart(), r.caret_after) << r.what;
-    EXPECT_EQ(s.GetSelLength(), r.length_after) << r.what;
+    s_.Select(r.anchor, r.caret);
+    ScrollToLine(s_, r.line);
+    EXPECT_EQ(s_.GetSelStart(), r.caret_after) << r.what;
+    EXPECT_EQ(s_.GetSelLength(), r.length_after) << r.what;
   }
 }
 

@@ -23,16 +23,16 @@ constexpr Colour kComment = 0x008000;
 class HighlightSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    lists.LoadListFromResource("asm", "txt");
-    lists.LoadListFromResource("basic", "txt");
-    scrivlet::testing::LayOutAtOnce(s, measurer, 400, 400);
+    lists_.LoadListFromResource("asm", "txt");
+    lists_.LoadListFromResource("basic", "txt");
+    scrivlet::testing::LayOutAtOnce(s_, measurer_, 400, 400);
   }
 
   // One letter per character: K keyword, B bold keyword, c comment, s string, . plain.
   std::string Looks() {
     std::string out;
-    for (int32_t o = 0; o < s.CharCount(); ++o) {
-      const scrivlet::TStyleRun r = scrivlet::testing::StyleAt(s, o);
+    for (int32_t o = 0; o < s_.CharCount(); ++o) {
+      const scrivlet::TStyleRun r = scrivlet::testing::StyleAt(s_, o);
       const bool on = (r.RunFlags & scrivlet::kRunHasAttributes) != 0;
       out += !on                                        ? '.'
              : r.Context == kCommentContext             ? (r.Foregnd == kComment ? 'c' : '?')
@@ -43,16 +43,16 @@ class HighlightSettingsTest : public ::testing::Test {
     return out;
   }
 
-  T_MultiKeywordList lists{
+  T_MultiKeywordList lists_{
       [](std::string_view, std::string_view name) -> std::optional<std::string_view> {
         if (name == "asm") return std::string_view("MOV\r\nNOP\r\n");
         if (name == "basic") return std::string_view("PRINT\r\n");
         return std::nullopt;
       }};
-  scrivlet::testing::FixedWidthMeasurer measurer{7, 12};
-  TScrivlet s;
-  EditorOptions editor_options;
-  IdeOptions ide_options;
+  scrivlet::testing::FixedWidthMeasurer measurer_{7, 12};
+  TScrivlet s_;
+  EditorOptions editor_options_;
+  IdeOptions ide_options_;
 };
 
 TEST_F(HighlightSettingsTest, AnEditorTakesTheListOfItsKind) {
@@ -66,14 +66,14 @@ TEST_F(HighlightSettingsTest, AnEditorTakesTheListOfItsKind) {
       {3, true, nullptr}, {4, true, "MOV"},   {4, false, "PRINT"},
   };
   for (const Row& r : rows) {
-    ide_options.DefaultIsAssembly = r.default_is_assembly;
-    s.Keywords.Add("STALE");
-    SetEditorKeywords(s, lists, r.kind, ide_options);
+    ide_options_.DefaultIsAssembly = r.default_is_assembly;
+    s_.Keywords.Add("STALE");
+    SetEditorKeywords(s_, lists_, r.kind, ide_options_);
     if (r.first_keyword == nullptr) {
-      EXPECT_EQ(s.Keywords.Count(), 0) << r.kind;
+      EXPECT_EQ(s_.Keywords.Count(), 0) << r.kind;
     } else {
-      ASSERT_GT(s.Keywords.Count(), 0) << r.kind;
-      EXPECT_EQ(s.Keywords.Strings(0), r.first_keyword) << r.kind;
+      ASSERT_GT(s_.Keywords.Count(), 0) << r.kind;
+      EXPECT_EQ(s_.Keywords.Strings(0), r.first_keyword) << r.kind;
     }
   }
 }
@@ -94,32 +94,32 @@ TEST_F(HighlightSettingsTest, KeywordsCommentsAndStringsFollowTheOptions) {
       {"comments off", true, true, false, ';', "MOV ; \"x\"", "BBB......"},
   };
   for (const Row& r : rows) {
-    editor_options.BoldCode = r.bold;
-    editor_options.ColoredCode = r.coloured_code;
-    editor_options.CodeColor = kCode;
-    editor_options.ColoredComments = r.coloured_comments;
-    editor_options.CommentColor = kComment;
-    SetEditorKeywords(s, lists, 1, ide_options);
-    scrivlet::testing::Load(s, r.text);
-    ApplyHighlightSettings(s, editor_options, r.comment_key);
+    editor_options_.BoldCode = r.bold;
+    editor_options_.ColoredCode = r.coloured_code;
+    editor_options_.CodeColor = kCode;
+    editor_options_.ColoredComments = r.coloured_comments;
+    editor_options_.CommentColor = kComment;
+    SetEditorKeywords(s_, lists_, 1, ide_options_);
+    scrivlet::testing::Load(s_, r.text);
+    ApplyHighlightSettings(s_, editor_options_, r.comment_key);
     EXPECT_EQ(Looks(), r.looks) << r.what;
   }
 }
 
 TEST_F(HighlightSettingsTest, KeywordColoursFollowColoredCode) {
   for (const bool coloured : {true, false}) {
-    editor_options.ColoredCode = coloured;
-    editor_options.CodeColor = kCode;
-    SetEditorKeywords(s, lists, 1, ide_options);
-    ApplyHighlightSettings(s, editor_options, ';');
-    const scrivlet::TKeywordAttributes a = s.Keywords.GetKeywordAttributes(0);
+    editor_options_.ColoredCode = coloured;
+    editor_options_.CodeColor = kCode;
+    SetEditorKeywords(s_, lists_, 1, ide_options_);
+    ApplyHighlightSettings(s_, editor_options_, ';');
+    const scrivlet::TKeywordAttributes a = s_.Keywords.GetKeywordAttributes(0);
     EXPECT_EQ(a.Foregnd, coloured ? kCode : TScrivlet::kClWindowText);
     EXPECT_EQ(a.Backgnd, TScrivlet::kClWindow);
     EXPECT_EQ(a.Options, scrivlet::kWholeWord);
     EXPECT_EQ(a.Context, 1);
   }
   // The shared list keeps what it was loaded with.
-  EXPECT_NE(lists.GetList(1)->GetKeywordAttributes(0).Foregnd, kCode);
+  EXPECT_NE(lists_.GetList(1)->GetKeywordAttributes(0).Foregnd, kCode);
 }
 
 TEST(CommentKeyOf, AssemblyAndBasicHaveTheirOwn) {

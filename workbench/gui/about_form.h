@@ -51,10 +51,8 @@ class TAboutFRM : public QDialog {
   void VersionLBLClick();
   void WebLBLClick();
 
-  QLabel* ProductLBL;
-  ClickLabel* VersionLBL;
-  ClickLabel* WebLBL;
-  QPushButton* OkBTN;
+  // The control other units reach is the form's published interface.
+  ClickLabel* VersionLBL;  // NOLINT(misc-non-private-member-variables-in-classes)
 
  private:
   void ShowVersionLine();
@@ -63,12 +61,17 @@ class TAboutFRM : public QDialog {
   Versions versions_;
   std::function<void(const std::string&)> open_url_;
   int version_line_ = 0;
+  // The form's controls keep the names the form gives them.
+  // NOLINTBEGIN(readability-identifier-naming)
+  QLabel* ProductLBL;
+  ClickLabel* WebLBL;
+  QPushButton* OkBTN;
+  // NOLINTEND(readability-identifier-naming)
 };
 
 class THelpForm : public QWidget {
  public:
   explicit THelpForm(QWidget& owner);
-  QTextBrowser* HelpMemo;
 
  protected:
   // The first show centres the window over its owner, whole on the screen.
@@ -76,6 +79,8 @@ class THelpForm : public QWidget {
 
  private:
   bool placed_ = false;
+  // The form's control keeps the name the form gives it.
+  QTextBrowser* HelpMemo;  // NOLINT(readability-identifier-naming)
 };
 
 }  // namespace gui

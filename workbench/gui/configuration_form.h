@@ -59,7 +59,8 @@ class ColourPanel : public QFrame {
   Colour GetColour() const { return colour_; }
   // A swatch about as tall as a line of text and three times as wide.
   QSize sizeHint() const override;
-  std::function<void()> on_click;
+  // The panel's click hook, which its form sets.
+  std::function<void()> on_click;  // NOLINT(misc-non-private-member-variables-in-classes)
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -155,24 +156,41 @@ class TConfigFRM : public QDialog {
   std::string fontsize_caption_ = "Font size:";
   std::string tabsize_caption_ = "Tab size:";
 
+  // The controls only the form reaches, named as the settings name them.
+  // NOLINTBEGIN(readability-identifier-naming)
+  QPushButton* CancelBTN;
+  // "IDE"
+  QGroupBox* IdeOptionsGRPBX;
+  // "Editor"
+  QGroupBox* EditorOptionsGRPBX;
+  QLabel* ErrorBgColorLBL;
+  QCheckBox* WarnLoadingKnownTopFileCB;
+  QCheckBox* WarnUsingTopFileCB;
+  QCheckBox* JumpToErrorCB;
+  QCheckBox* SmoothScrollCB;
+  // "Assembler"
+  QGroupBox* AssemblerOptionsGRPBX;
+  // "QV/B Compiler"
+  QCheckBox* QvBasicOutputFilesCB;
+  // NOLINTEND(readability-identifier-naming)
+
  public:
-  // The controls, named as the settings name them.
+  // The controls other units reach, named as the settings name them: the form's published
+  // interface.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   QListWidget* ItemLSTBX;
   QStackedWidget* ItemsPGCTRL;
   QPushButton* OkBTN;
-  QPushButton* CancelBTN;
   // "IDE"
   QCheckBox* CreateBackupCB;
   QCheckBox* UseTemplatesCB;
   QCheckBox* RestoreWorkspaceCB;
-  QGroupBox* IdeOptionsGRPBX;
   gui::RadioGroup* DefaultEditorTypeRDGRP;
   gui::RadioGroup* PortRDGRP;
   QComboBox* TooManyComPortsCBX;
   QLabel* SerialPortLBL;
   gui::RadioGroup* DebugComGuiTesterRDGRP;
   // "Editor"
-  QGroupBox* EditorOptionsGRPBX;
   QCheckBox* UseNewEditorCB;
   QFrame* EditorOptionsPNL;
   QLabel* FontsizeLBL;
@@ -186,23 +204,16 @@ class TConfigFRM : public QDialog {
   QCheckBox* ColorCommentsCB;
   ColourPanel* CommentColorPNL;
   ColourPanel* ErrorBgColorPNL;
-  QLabel* ErrorBgColorLBL;
-  QCheckBox* WarnLoadingKnownTopFileCB;
-  QCheckBox* WarnUsingTopFileCB;
-  QCheckBox* JumpToErrorCB;
-  QCheckBox* SmoothScrollCB;
   // "Assembler"
-  QGroupBox* AssemblerOptionsGRPBX;
   QCheckBox* UseTarnCB;
   QCheckBox* TarnOutputFilesCB;
   QCheckBox* LocalLabelStartColCB;
   QCheckBox* StricterAssemblyParsingCB;
   QLabel* AssemblerInfoLBL;
   gui::RadioGroup* IrcRDGRP;
-  // "QV/B Compiler"
-  QCheckBox* QvBasicOutputFilesCB;
   // "Language"
   gui::RadioGroup* LanguageRDGRP;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
 };
 
 }  // namespace workbench

@@ -51,6 +51,8 @@ class TFindReplaceForm : public QDialog {
   // On every change of the find text.
   void UpdateControls();
 
+  // The form's controls, which other units reach, are its published interface.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   QPlainTextEdit* FindMemo;
   QPlainTextEdit* ReplaceMemo;
   QCheckBox* FromStartCB;
@@ -59,6 +61,7 @@ class TFindReplaceForm : public QDialog {
   QPushButton* ReplaceBTN;
   QPushButton* AllBTN;
   QPushButton* CancelBTN;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
 
  private:
   void FormActivate();

@@ -27,10 +27,12 @@ class TGotoLineNumDLG : public QDialog {
   // The line asked for, or -1 (no jump).
   int LineNumber() const { return line_; }
 
+  // The controls other units reach are the form's published interface.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   QLabel* LineNumLBL;
-  QLineEdit* LineNumEDT;
   QPushButton* OkBTN;
   QPushButton* CancelBTN;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -40,6 +42,8 @@ class TGotoLineNumDLG : public QDialog {
 
   platform::ModalDialogService& dialogs_;
   int line_ = -1;
+  // The form's control keeps the name the form gives it.
+  QLineEdit* LineNumEDT;  // NOLINT(readability-identifier-naming)
 };
 
 }  // namespace gui

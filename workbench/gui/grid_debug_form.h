@@ -17,8 +17,11 @@ class TGridDebugFRM : public QWidget {
   int WriteRow() const { return write_row_; }
   int WriteColumn() const { return write_column_; }
 
+  // The form's controls, which other units reach, are its published interface.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   QTableWidget* DebugGRD;
   QPushButton* ClearBTN;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
 
  private:
   int write_row_ = 1;

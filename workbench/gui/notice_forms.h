@@ -26,10 +26,8 @@ namespace gui {
 // The frame both notices share: a text, the check box and the buttons.
 class NoticeForm : public QDialog {
  public:
-  QLabel* MessageLBL;
-  QCheckBox* DontShowCB;
-  QPushButton* OkBTN;
-  QPushButton* CancelBTN = nullptr;
+  // The control other units reach is the form's published interface.
+  QCheckBox* DontShowCB;  // NOLINT(misc-non-private-member-variables-in-classes)
 
  protected:
   NoticeForm(workbench::RegistrySettings& registry, const char* setting,
@@ -45,6 +43,12 @@ class NoticeForm : public QDialog {
   workbench::DontShowAgain dont_show_;
   platform::ModalDialogService& dialogs_;
   platform::MessageBoxService& boxes_;
+  // The form's controls keep the names the form gives them.
+  // NOLINTBEGIN(readability-identifier-naming)
+  QLabel* MessageLBL;
+  QPushButton* OkBTN;
+  QPushButton* CancelBTN = nullptr;
+  // NOLINTEND(readability-identifier-naming)
 };
 
 class TClockGenInfoFRM : public NoticeForm {

@@ -56,10 +56,13 @@ class LegacyEditorWidget : public QWidget, public workbench::LegacyScreen {
   void FrameChanged() override;
   void CaretChanged() override;
 
+  // The widget's event hooks, which its owners set, are its published interface.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   // Fired when the caret is drawn at another place or the text changed.
   std::function<void()> OnCaretMoved;
   // Told of a typed or composed character the buffer cannot hold; that input types nothing.
   std::function<void(scrivlet::gui::UnheldCharacter)> OnUnheldCharacter;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -98,16 +98,15 @@ class TPrintForm : public QDialog {
   void UpdateSettings();
   const workbench::PrintLayout& Layout() const { return layout_; }
 
+  // The controls other units reach are the form's published interface.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   QComboBox* PrinterComboBox;
-  RadioGroup* RangeGroup;
-  RadioGroup* OrientationGroup;
-  QSpinBox* FontSizeSpinEdit;
   QSpinBox* SectionsSpinEdit;
   QLabel* SizeLabel;
   QLabel* CharacterLabel;
   QLabel* PagesLabel;
   QPushButton* OkayButton;
-  QPushButton* CancelButton;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
 
  private:
   void FormActivate();
@@ -118,6 +117,13 @@ class TPrintForm : public QDialog {
   Job job_;
   workbench::PrintLayout layout_;
   bool filling_ = false;
+  // The form's controls keep the names the form gives them.
+  // NOLINTBEGIN(readability-identifier-naming)
+  RadioGroup* RangeGroup;
+  RadioGroup* OrientationGroup;
+  QSpinBox* FontSizeSpinEdit;
+  QPushButton* CancelButton;
+  // NOLINTEND(readability-identifier-naming)
 };
 
 // Counts the pages while a job prints; Cancel asks the printing loop to stop.
@@ -132,8 +138,11 @@ class TPrintStatusForm : public QDialog {
   bool Cancelled() const { return cancelled_; }
   void Finish() { hide(); }
 
+  // The form's controls, which other units reach, are its published interface.
+  // NOLINTBEGIN(misc-non-private-member-variables-in-classes)
   QLabel* PagesLabel;
   QPushButton* CancelButton;
+  // NOLINTEND(misc-non-private-member-variables-in-classes)
 
  private:
   void ShowPage();

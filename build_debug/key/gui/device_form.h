@@ -129,7 +129,11 @@ class TDeviceFRM : public QWidget {
   bool read_only_mode_ = false;
   bool run_holds_key_ = false;
   bool session_holds_key_ = false;
+  std::array<QLabel*, build_debug::kEeVisibleLines> ee_labels_{};
+  QWidget* content_;  // every control, inside the window's scroll area
 
+  // The form's controls keep the names the form gives them.
+  // NOLINTBEGIN(readability-identifier-naming)
   RadioGroup* DeviceRDGRP;
   RadioGroup* OscRDGRP;
   RadioGroup* BrownoutRDGRP;
@@ -148,15 +152,14 @@ class TDeviceFRM : public QWidget {
   QGroupBox* IdGRP;
   QLabel* IDStringLBL;
   QGroupBox* EeGRP;
-  std::array<QLabel*, build_debug::kEeVisibleLines> ee_labels_{};
   QScrollBar* EEScrollBar;
-  QWidget* content_;  // every control, inside the window's scroll area
   QPushButton* ProgramBTN;
   QPushButton* VerifyBTN;
   QPushButton* ReadBTN;
   QPushButton* LoadBTN;
   QPushButton* SaveBTN;
   QPushButton* CancelBTN;
+  // NOLINTEND(readability-identifier-naming)
 };
 
 }  // namespace gui

@@ -23,9 +23,12 @@ class TMultiProgFRM : public QWidget {
 
  private:
   platform::MessageBoxService& boxes_;
+  // The form's controls keep the names the form gives them.
+  // NOLINTBEGIN(readability-identifier-naming)
   QPushButton* StartBTN;
   QPushButton* FileBTN;
   QPushButton* EndBTN;
+  // NOLINTEND(readability-identifier-naming)
 };
 
 }  // namespace gui

@@ -24,7 +24,8 @@ class TQvCDebugFRM : public QWidget {
  private:
   void FormResize();
 
-  QTableWidget* DebugGRD;
+  // The form's control keeps the name the form gives it.
+  QTableWidget* DebugGRD;  // NOLINT(readability-identifier-naming)
 };
 
 }  // namespace gui

@@ -36,34 +36,34 @@ constexpr char kBlink[] =
 
 class BlinkProgram : public testing::Test {
  protected:
-  Assembly a{kBlink};
+  Assembly a_{kBlink};
 };
 
 TEST_F(BlinkProgram, FillsTheImage) {
-  ASSERT_TRUE(a.ok()) << a.error();
-  EXPECT_EQ(a.words(0, 8),
+  ASSERT_TRUE(a_.ok()) << a_.error();
+  EXPECT_EQ(a_.words(0, 8),
             (std::vector<int>{0xCFE, 0x006, 0x506, 0x406, 0x506, 0x406, 0x000, 0xA07}));
-  EXPECT_EQ(a->WorkingImage[0x7FF], 0x8A00);
-  EXPECT_EQ(a.used_words().size(), 9u);
-  EXPECT_EQ(a->WorkingImage[kFuseIndex], 0xF1B);
-  EXPECT_EQ(a->WorkingImage[kFusexIndex], 0xFFF);
-  EXPECT_EQ(a->WorkingImage[kIdWordsIndex + 0], 0xFF5);
-  EXPECT_EQ(a->WorkingImage[kIdWordsIndex + 1], 0xFF1);
-  EXPECT_EQ(a->WorkingImage[kIdWordsIndex + 2], 0xFF5);
-  EXPECT_EQ(a->WorkingImage[kIdWordsIndex + 3], 0xFF6);
-  EXPECT_EQ(a->Device4K, 0);
-  EXPECT_EQ(a->ClockHz, 4'000'000);
-  EXPECT_EQ(a->BreakAddress, 7);
-  ASSERT_EQ(a->WatchCount, 1);
-  EXPECT_EQ(int{a->Watches[0].Address}, 6);
-  EXPECT_EQ(a->Watches[0].Width, 8);
-  EXPECT_EQ(a->Watches[0].Format, UBIN);
-  EXPECT_STREQ(a->Watches[0].Name, "RB");
-  EXPECT_EQ(a->ProgrammingImage, a->WorkingImage);
+  EXPECT_EQ(a_->WorkingImage[0x7FF], 0x8A00);
+  EXPECT_EQ(a_.used_words().size(), 9u);
+  EXPECT_EQ(a_->WorkingImage[kFuseIndex], 0xF1B);
+  EXPECT_EQ(a_->WorkingImage[kFusexIndex], 0xFFF);
+  EXPECT_EQ(a_->WorkingImage[kIdWordsIndex + 0], 0xFF5);
+  EXPECT_EQ(a_->WorkingImage[kIdWordsIndex + 1], 0xFF1);
+  EXPECT_EQ(a_->WorkingImage[kIdWordsIndex + 2], 0xFF5);
+  EXPECT_EQ(a_->WorkingImage[kIdWordsIndex + 3], 0xFF6);
+  EXPECT_EQ(a_->Device4K, 0);
+  EXPECT_EQ(a_->ClockHz, 4'000'000);
+  EXPECT_EQ(a_->BreakAddress, 7);
+  ASSERT_EQ(a_->WatchCount, 1);
+  EXPECT_EQ(int{a_->Watches[0].Address}, 6);
+  EXPECT_EQ(a_->Watches[0].Width, 8);
+  EXPECT_EQ(a_->Watches[0].Format, UBIN);
+  EXPECT_STREQ(a_->Watches[0].Name, "RB");
+  EXPECT_EQ(a_->ProgrammingImage, a_->WorkingImage);
 }
 
 TEST_F(BlinkProgram, ListsEveryLineWithItsAddressAndWords) {
-  ASSERT_TRUE(a.ok()) << a.error();
+  ASSERT_TRUE(a_.ok()) << a_.error();
   const std::vector<std::string> expected = {
       "                ; blink with macros",
       "                 DEVICE QV28, OSC4MHZ",
@@ -94,25 +94,25 @@ TEST_F(BlinkProgram, ListsEveryLineWithItsAddressAndWords) {
       "                 WATCH RB,8,UBIN",
       "                 RESET start",
   };
-  EXPECT_EQ(a.listing(), expected);
+  EXPECT_EQ(a_.listing(), expected);
   // Tabs up to column 16, and CR alone ends a line.
-  EXPECT_EQ(a.raw_line(0), "\t\t; blink with macros\r");
-  EXPECT_EQ(a.raw_line(4), "=00000002\tcount = 2\r");
-  EXPECT_EQ(a.raw_line(9), "000- CFE\tstart mov w,#0FEh\r");
+  EXPECT_EQ(a_.raw_line(0), "\t\t; blink with macros\r");
+  EXPECT_EQ(a_.raw_line(4), "=00000002\tcount = 2\r");
+  EXPECT_EQ(a_.raw_line(9), "000- CFE\tstart mov w,#0FEh\r");
 }
 
 TEST_F(BlinkProgram, MapsAddressesAndListingLinesToTheSource) {
-  ASSERT_TRUE(a.ok()) << a.error();
+  ASSERT_TRUE(a_.ok()) << a_.error();
   const std::vector<int> lines = {9, 10, 13, 14, 16, 17, 20, 25};
   for (int address = 0; address < 8; ++address)
-    EXPECT_EQ(a->AddressLine[address], lines[address]) << address;
-  EXPECT_EQ(a->AddressLine[8], -1);
-  EXPECT_EQ(a->AddressLine[0x7FF], 27);
+    EXPECT_EQ(a_->AddressLine[address], lines[address]) << address;
+  EXPECT_EQ(a_->AddressLine[8], -1);
+  EXPECT_EQ(a_->AddressLine[0x7FF], 27);
   std::string source = kBlink;
-  EXPECT_EQ(a->LineSourceOffset[9], static_cast<int>(source.find("start mov")));
+  EXPECT_EQ(a_->LineSourceOffset[9], static_cast<int>(source.find("start mov")));
   // The body's lines map to the body in the source, in every expansion.
-  EXPECT_EQ(a->LineSourceOffset[13], static_cast<int>(source.find(" setb")));
-  EXPECT_EQ(a->LineSourceOffset[16], static_cast<int>(source.find(" setb")));
+  EXPECT_EQ(a_->LineSourceOffset[13], static_cast<int>(source.find(" setb")));
+  EXPECT_EQ(a_->LineSourceOffset[16], static_cast<int>(source.find(" setb")));
 }
 
 TEST(BuiltinListingTest, NoexpandHidesExpansionLinesThatEmitNothing) {

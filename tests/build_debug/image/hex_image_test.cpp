@@ -38,16 +38,16 @@ class HexImageTest : public ::testing::Test {
  protected:
   // A small 2,048-word program: MOV W,#12 and JMP 0, with the first ID word 0x123.
   void SetUp() override {
-    image->WorkingImage[0] = UsedWord(0xC12);
-    image->WorkingImage[1] = UsedWord(0xA00);
-    image->WorkingImage[kIdWordsIndex] = 0x123;
+    image_->WorkingImage[0] = UsedWord(0xC12);
+    image_->WorkingImage[1] = UsedWord(0xA00);
+    image_->WorkingImage[kIdWordsIndex] = 0x123;
   }
-  ImageHolder image;
+  ImageHolder image_;
 };
 
 TEST_F(HexImageTest, WritesEveryRecordOfA2KImage) {
-  WriteHexText(*image);
-  std::vector<std::string> lines = Lines(*image);
+  WriteHexText(*image_);
+  std::vector<std::string> lines = Lines(*image_);
   ASSERT_EQ(lines.size(), 128u + 3u);
   EXPECT_EQ(lines[0], ":20000000120C000A" + Repeat("FF0F", 14) + "F4");
   EXPECT_EQ(lines[1], ":20002000" + Repeat("FF0F", 16) + "E0");
@@ -58,31 +58,31 @@ TEST_F(HexImageTest, WritesEveryRecordOfA2KImage) {
                 Repeat("FF0F", 15) + "CA");
   EXPECT_EQ(lines[129], ":04202000FA0FFF0BA9");
   EXPECT_EQ(lines[130], ":00000001FF");
-  EXPECT_EQ(image->FileBufferLength, 128 * 77 + 77 + 21 + 13);
-  EXPECT_EQ(image->FileBuffer[image->FileBufferLength], '\0');
+  EXPECT_EQ(image_->FileBufferLength, 128 * 77 + 77 + 21 + 13);
+  EXPECT_EQ(image_->FileBuffer[image_->FileBufferLength], '\0');
 }
 
 TEST_F(HexImageTest, A4KImageHasTwiceTheProgramRecords) {
-  image->Device4K = 1;
-  image->WorkingImage[kFusexIndex] = kDefaultFusex4K;
-  WriteHexText(*image);
-  std::vector<std::string> lines = Lines(*image);
+  image_->Device4K = 1;
+  image_->WorkingImage[kFusexIndex] = kDefaultFusex4K;
+  WriteHexText(*image_);
+  std::vector<std::string> lines = Lines(*image_);
   ASSERT_EQ(lines.size(), 256u + 3u);
   EXPECT_EQ(lines[255], ":201FE000" + Repeat("FF0F", 16) + "01");
   EXPECT_EQ(lines[257], ":04202000FA0FFF0FA5");
 }
 
 TEST_F(HexImageTest, ReadsItsOwnTextBack) {
-  WriteHexText(*image);
-  ReadHexText(*image);
-  EXPECT_EQ(image->Failed, 0);
-  EXPECT_EQ(image->ProgrammingImage, image->WorkingImage);
+  WriteHexText(*image_);
+  ReadHexText(*image_);
+  EXPECT_EQ(image_->Failed, 0);
+  EXPECT_EQ(image_->ProgrammingImage, image_->WorkingImage);
 }
 
 TEST_F(HexImageTest, BufferTooSmallIsLeftEmpty) {
-  image->FileBufferSize = 100;
-  WriteHexText(*image);
-  EXPECT_EQ(image->FileBufferLength, 0);
+  image_->FileBufferSize = 100;
+  WriteHexText(*image_);
+  EXPECT_EQ(image_->FileBufferLength, 0);
 }
 
 TEST(ReadHexTextTest, LowerCaseDigitsAndTextBetweenRecords) {

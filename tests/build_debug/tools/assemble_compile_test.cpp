@@ -54,132 +54,132 @@ using tarn_programs::kGoodProgram;
 
 class AssembleCompileTest : public ::testing::Test {
  protected:
-  AssembleCompileTest() { unit.AssembleCompileInit(); }
-  ~AssembleCompileTest() override { unit.AssembleCompileCleanup(); }
+  AssembleCompileTest() { unit_.AssembleCompileInit(); }
+  ~AssembleCompileTest() override { unit_.AssembleCompileCleanup(); }
 
   // An assembly editor at index 0 holding the file, in front.
   std::string OpenAssembly(const std::string& name, const std::string& text) {
-    std::string file = s.WriteSource(name, text);
-    editors.editors[0] = {file, kFileTypeAssembly, false};
-    editors.current_file = file;
+    std::string file = s_.WriteSource(name, text);
+    editors_.editors[0] = {file, kFileTypeAssembly, false};
+    editors_.current_file = file;
     return file;
   }
   void RealTarn() {
-    s.PlaceRealTarn();
-    ASSERT_TRUE(s.tarn.TARN_Init(s.tool_folder));
+    s_.PlaceRealTarn();
+    ASSERT_TRUE(s_.tarn.TARN_Init(s_.tool_folder));
   }
 
-  TarnSession s;
-  QvBasicUnit basic{s.strings, s.runner, s.ide_options};
-  AssembleCompileUnit unit{s.texts, s.tarn, basic};
-  FakeEditors editors;
-  std::string message;
+  TarnSession s_;
+  QvBasicUnit basic_{s_.strings, s_.runner, s_.ide_options};
+  AssembleCompileUnit unit_{s_.texts, s_.tarn, basic_};
+  FakeEditors editors_;
+  std::string message_;
 };
 
 TEST_F(AssembleCompileTest, NothingIsBuiltWithoutAnEditorTextFileOrLanguage) {
   RealTarn();
   std::string file = OpenAssembly("prog.src", kGoodProgram);
 
-  EXPECT_EQ(unit.BuildEditor(true, 7, editors, message), BuildResult::kNothingBuilt);
-  EXPECT_EQ(message, "Invalid editor (7) to assemble.");
+  EXPECT_EQ(unit_.BuildEditor(true, 7, editors_, message_), BuildResult::kNothingBuilt);
+  EXPECT_EQ(message_, "Invalid editor (7) to assemble.");
 
-  editors.editors[0].empty = true;
-  EXPECT_EQ(unit.BuildEditor(true, 0, editors, message), BuildResult::kNothingBuilt);
-  EXPECT_EQ(message, "Current editor is empty.  There is no code to assemble.");
+  editors_.editors[0].empty = true;
+  EXPECT_EQ(unit_.BuildEditor(true, 0, editors_, message_), BuildResult::kNothingBuilt);
+  EXPECT_EQ(message_, "Current editor is empty.  There is no code to assemble.");
 
-  editors.editors[0].empty = false;
-  editors.current_file.clear();
-  EXPECT_EQ(unit.BuildEditor(true, 0, editors, message), BuildResult::kNothingBuilt);
-  EXPECT_EQ(message, "");
+  editors_.editors[0].empty = false;
+  editors_.current_file.clear();
+  EXPECT_EQ(unit_.BuildEditor(true, 0, editors_, message_), BuildResult::kNothingBuilt);
+  EXPECT_EQ(message_, "");
 
-  editors.current_file = file;
-  editors.editors[0].type = kFileTypeNone;
-  EXPECT_EQ(unit.BuildEditor(true, 0, editors, message), BuildResult::kNothingBuilt);
-  EXPECT_EQ(message, "Editor does not have language set properly.");
+  editors_.current_file = file;
+  editors_.editors[0].type = kFileTypeNone;
+  EXPECT_EQ(unit_.BuildEditor(true, 0, editors_, message_), BuildResult::kNothingBuilt);
+  EXPECT_EQ(message_, "Editor does not have language set properly.");
 
   // Nothing was built: the image still holds an earlier build's program.
-  EXPECT_FALSE(unit.LastBuildOk());
-  EXPECT_EQ(unit.GetLastAssembledFile(), "");
+  EXPECT_FALSE(unit_.LastBuildOk());
+  EXPECT_EQ(unit_.GetLastAssembledFile(), "");
 }
 
 TEST_F(AssembleCompileTest, TarnBuildsRememberTheFileUnlessTheyFail) {
   RealTarn();
   std::string good = OpenAssembly("good.src", kGoodProgram);
-  EXPECT_EQ(unit.BuildEditor(true, 0, editors, message), BuildResult::kTarnBuilt);
-  EXPECT_EQ(message, "");
-  EXPECT_TRUE(unit.LastBuildOk());
-  EXPECT_EQ(unit.GetLastAssembledFile(), good);
-  EXPECT_FALSE(unit.WasQvBasicBuild());
+  EXPECT_EQ(unit_.BuildEditor(true, 0, editors_, message_), BuildResult::kTarnBuilt);
+  EXPECT_EQ(message_, "");
+  EXPECT_TRUE(unit_.LastBuildOk());
+  EXPECT_EQ(unit_.GetLastAssembledFile(), good);
+  EXPECT_FALSE(unit_.WasQvBasicBuild());
 
   // Warnings only are still a build (tarn's exit code 2).
-  std::string warned = s.Source("four_k_warnings.asm");
-  editors.editors[0] = {warned, kFileTypeAssembly, false};
-  editors.current_file = warned;
-  EXPECT_EQ(unit.BuildEditor(true, 0, editors, message), BuildResult::kTarnBuilt);
-  EXPECT_EQ(unit.GetLastAssembledFile(), warned);
+  std::string warned = s_.Source("four_k_warnings.asm");
+  editors_.editors[0] = {warned, kFileTypeAssembly, false};
+  editors_.current_file = warned;
+  EXPECT_EQ(unit_.BuildEditor(true, 0, editors_, message_), BuildResult::kTarnBuilt);
+  EXPECT_EQ(unit_.GetLastAssembledFile(), warned);
 
   OpenAssembly("bad.src", kBadProgram);
-  EXPECT_EQ(unit.BuildEditor(true, 0, editors, message), BuildResult::kTarnFailed);
-  EXPECT_EQ(message, "Unable to assemble due to errors in source code.");
-  EXPECT_FALSE(unit.LastBuildOk());
-  EXPECT_NE(unit.GetLastAssembledFile(), s.source_folder + "bad.src");
+  EXPECT_EQ(unit_.BuildEditor(true, 0, editors_, message_), BuildResult::kTarnFailed);
+  EXPECT_EQ(message_, "Unable to assemble due to errors in source code.");
+  EXPECT_FALSE(unit_.LastBuildOk());
+  EXPECT_NE(unit_.GetLastAssembledFile(), s_.source_folder + "bad.src");
 
   // The build has read the assembler's error list: it holds the line the editor jumps to.
-  EXPECT_FALSE(s.tarn.Errors().empty());
-  ASSERT_TRUE(s.tarn.LoadTarnErrors());
-  const int line = unit.FindErrorLine(s.tarn.Errors());
+  EXPECT_FALSE(s_.tarn.Errors().empty());
+  ASSERT_TRUE(s_.tarn.LoadTarnErrors());
+  const int line = unit_.FindErrorLine(s_.tarn.Errors());
   ASSERT_GE(line, 0);
-  EXPECT_EQ(unit.ErrorLineNumber(line, s.tarn.Errors()), 3);
-  EXPECT_EQ(unit.ErrorLineFile(line, s.tarn.Errors()), s.source_folder + "bad.src");
+  EXPECT_EQ(unit_.ErrorLineNumber(line, s_.tarn.Errors()), 3);
+  EXPECT_EQ(unit_.ErrorLineFile(line, s_.tarn.Errors()), s_.source_folder + "bad.src");
 }
 
 TEST_F(AssembleCompileTest, WithoutTarnTheLegacyBufferIsAssembled) {
   OpenAssembly("prog.src", kGoodProgram);
-  editors.editors[3] = {"other.src", kFileTypeAssembly, false};
+  editors_.editors[3] = {"other.src", kFileTypeAssembly, false};
 
-  EXPECT_EQ(unit.BuildEditor(false, 3, editors, message), BuildResult::kBuiltIn);
-  EXPECT_EQ(editors.copied, std::vector<int>{3});  // the editor asked for, not the one in front
+  EXPECT_EQ(unit_.BuildEditor(false, 3, editors_, message_), BuildResult::kBuiltIn);
+  EXPECT_EQ(editors_.copied, std::vector<int>{3});  // the editor asked for, not the one in front
 
-  editors.builtin_error = "Undefined symbol";
-  EXPECT_EQ(unit.BuildEditor(false, 0, editors, message), BuildResult::kBuiltInFailed);
-  EXPECT_EQ(message, "Undefined symbol");
-  EXPECT_FALSE(unit.LastBuildOk());
+  editors_.builtin_error = "Undefined symbol";
+  EXPECT_EQ(unit_.BuildEditor(false, 0, editors_, message_), BuildResult::kBuiltInFailed);
+  EXPECT_EQ(message_, "Undefined symbol");
+  EXPECT_FALSE(unit_.LastBuildOk());
 
-  editors.builtin_error.clear();
-  EXPECT_EQ(unit.BuildLegacyEditor(false, editors, message), BuildResult::kBuiltIn);
-  EXPECT_EQ(editors.builtin_runs, 3);
-  EXPECT_EQ(editors.copied.size(), 2u);  // the legacy editor is the buffer: nothing to copy
+  editors_.builtin_error.clear();
+  EXPECT_EQ(unit_.BuildLegacyEditor(false, editors_, message_), BuildResult::kBuiltIn);
+  EXPECT_EQ(editors_.builtin_runs, 3);
+  EXPECT_EQ(editors_.copied.size(), 2u);  // the legacy editor is the buffer: nothing to copy
 
   // A text the buffer refuses is not built from what the buffer held before, and the build
   // says why.
-  editors.refuse_copy = true;
-  EXPECT_EQ(unit.BuildEditor(false, 0, editors, message), BuildResult::kBuiltInFailed);
-  EXPECT_EQ(message, "too large for the buffer");
-  EXPECT_EQ(editors.builtin_runs, 3);
-  EXPECT_FALSE(unit.LastBuildOk());
+  editors_.refuse_copy = true;
+  EXPECT_EQ(unit_.BuildEditor(false, 0, editors_, message_), BuildResult::kBuiltInFailed);
+  EXPECT_EQ(message_, "too large for the buffer");
+  EXPECT_EQ(editors_.builtin_runs, 3);
+  EXPECT_FALSE(unit_.LastBuildOk());
 }
 
 TEST_F(AssembleCompileTest, LegacyEditorWithTarnNeedsAFileName) {
   RealTarn();
-  editors.current_file.clear();
-  EXPECT_EQ(unit.BuildLegacyEditor(true, editors, message), BuildResult::kNothingBuilt);
-  EXPECT_EQ(message, "Unable to get filename to compile or assemble.");
+  editors_.current_file.clear();
+  EXPECT_EQ(unit_.BuildLegacyEditor(true, editors_, message_), BuildResult::kNothingBuilt);
+  EXPECT_EQ(message_, "Unable to get filename to compile or assemble.");
 
   std::string good = OpenAssembly("good.src", kGoodProgram);
-  EXPECT_EQ(unit.BuildLegacyEditor(true, editors, message), BuildResult::kTarnBuilt);
-  EXPECT_EQ(unit.GetLastAssembledFile(), good);
-  EXPECT_TRUE(unit.LastBuildOk());
+  EXPECT_EQ(unit_.BuildLegacyEditor(true, editors_, message_), BuildResult::kTarnBuilt);
+  EXPECT_EQ(unit_.GetLastAssembledFile(), good);
+  EXPECT_TRUE(unit_.LastBuildOk());
   OpenAssembly("bad.src", kBadProgram);
-  EXPECT_EQ(unit.BuildLegacyEditor(true, editors, message), BuildResult::kTarnFailed);
-  EXPECT_EQ(unit.GetLastAssembledFile(), good);
+  EXPECT_EQ(unit_.BuildLegacyEditor(true, editors_, message_), BuildResult::kTarnFailed);
+  EXPECT_EQ(unit_.GetLastAssembledFile(), good);
   // The legacy editor's failures count as the enhanced editor's do.
-  EXPECT_FALSE(unit.LastBuildOk());
+  EXPECT_FALSE(unit_.LastBuildOk());
 }
 
 TEST_F(AssembleCompileTest, EachTarnCodeHasItsMessage) {
-  const std::string source = s.WriteSource("prog.src", "; not read by the stand-in\n");
-  s.PlaceStandIn("exit 0\n");
-  ASSERT_TRUE(s.tarn.TARN_Init(s.tool_folder));
+  const std::string source = s_.WriteSource("prog.src", "; not read by the stand-in\n");
+  s_.PlaceStandIn("exit 0\n");
+  ASSERT_TRUE(s_.tarn.TARN_Init(s_.tool_folder));
   const struct Case {
     const char* body;
     int code;
@@ -203,23 +203,23 @@ TEST_F(AssembleCompileTest, EachTarnCodeHasItsMessage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);
-    s.PlaceStandIn(std::string(c.body) + "\n");
-    message = "left over";
-    if (std::string_view(c.message).empty()) message.clear();
-    EXPECT_EQ(unit.TarnAssembleWithMessage(source, message, false), c.code);
-    EXPECT_EQ(message, c.message);
+    s_.PlaceStandIn(std::string(c.body) + "\n");
+    message_ = "left over";
+    if (std::string_view(c.message).empty()) message_.clear();
+    EXPECT_EQ(unit_.TarnAssembleWithMessage(source, message_, false), c.code);
+    EXPECT_EQ(message_, c.message);
   }
 
-  fs::remove(s.tool_folder + kTarnProgramName);
-  message.clear();
-  EXPECT_EQ(unit.TarnAssembleWithMessage(source, message, false), kTarnMissing);
-  EXPECT_EQ(message, "");  // the bridge has shown its own box
+  fs::remove(s_.tool_folder + kTarnProgramName);
+  message_.clear();
+  EXPECT_EQ(unit_.TarnAssembleWithMessage(source, message_, false), kTarnMissing);
+  EXPECT_EQ(message_, "");  // the bridge has shown its own box
 }
 
 TEST_F(AssembleCompileTest, BasicSourceIsCompiledThenItsOutputAssembled) {
   RealTarn();
   // A compiler that answers its version and writes the generated assembly source.
-  const std::string folder = s.temp.Path() + "exe/Compilers/QVB/";
+  const std::string folder = s_.temp.Path() + "exe/Compilers/QVB/";
   fs::create_directories(folder);
   auto place_compiler = [&](const std::string& generated, int exit_code) {
     std::ofstream(folder + "QVB.exe")
@@ -230,29 +230,29 @@ TEST_F(AssembleCompileTest, BasicSourceIsCompiledThenItsOutputAssembled) {
     fs::permissions(folder + "QVB.exe", fs::perms::owner_all);
   };
   place_compiler(kGoodProgram, 0);
-  s.ide_options.QvBasicOutputFiles = false;  // the generated source beside the BASIC one
-  static_cast<void>(basic.QvBasicInit(s.temp.Path() + "exe/"));
-  s.boxes.Clear();
+  s_.ide_options.QvBasicOutputFiles = false;  // the generated source beside the BASIC one
+  static_cast<void>(basic_.QvBasicInit(s_.temp.Path() + "exe/"));
+  s_.boxes.Clear();
 
-  std::string source = s.WriteSource("blink.qvb", "PRINT 1\n");
-  editors.editors[0] = {source, kFileTypeBasic, false};
-  editors.current_file = source;
-  EXPECT_EQ(unit.BuildEditor(true, 0, editors, message), BuildResult::kTarnBuilt) << message;
-  EXPECT_TRUE(unit.WasQvBasicBuild());
-  EXPECT_EQ(unit.GetLastQvBasicSource(), source);
-  EXPECT_EQ(unit.GetLastAssembledFile(), s.source_folder + "blink.SRC");
+  std::string source = s_.WriteSource("blink.qvb", "PRINT 1\n");
+  editors_.editors[0] = {source, kFileTypeBasic, false};
+  editors_.current_file = source;
+  EXPECT_EQ(unit_.BuildEditor(true, 0, editors_, message_), BuildResult::kTarnBuilt) << message_;
+  EXPECT_TRUE(unit_.WasQvBasicBuild());
+  EXPECT_EQ(unit_.GetLastQvBasicSource(), source);
+  EXPECT_EQ(unit_.GetLastAssembledFile(), s_.source_folder + "blink.SRC");
 
   // The compiler succeeds, its output does not assemble.
   place_compiler(kBadProgram, 0);
-  EXPECT_EQ(unit.BuildEditor(true, 0, editors, message), BuildResult::kTarnFailed);
-  EXPECT_TRUE(unit.WasQvBasicBuild());
-  EXPECT_FALSE(unit.LastBuildOk());
+  EXPECT_EQ(unit_.BuildEditor(true, 0, editors_, message_), BuildResult::kTarnFailed);
+  EXPECT_TRUE(unit_.WasQvBasicBuild());
+  EXPECT_FALSE(unit_.LastBuildOk());
 
   // The compiler fails.
   place_compiler(kGoodProgram, 3);
-  EXPECT_EQ(unit.BuildEditor(true, 0, editors, message), BuildResult::kBasicFailed);
-  EXPECT_FALSE(unit.WasQvBasicBuild());
-  EXPECT_EQ(unit.GetLastQvBasicSource(), "");
+  EXPECT_EQ(unit_.BuildEditor(true, 0, editors_, message_), BuildResult::kBasicFailed);
+  EXPECT_FALSE(unit_.WasQvBasicBuild());
+  EXPECT_EQ(unit_.GetLastQvBasicSource(), "");
 }
 
 TEST_F(AssembleCompileTest, ErrorLinesGiveTheirFileAndLine) {
@@ -263,14 +263,14 @@ TEST_F(AssembleCompileTest, ErrorLinesGiveTheirFileAndLine) {
       "tail without a file, Error 1, Pass 1: no parenthesis",
       "prog.src(99999999999) Line 1, Error 1, Pass 1: too long a number",
   };
-  EXPECT_EQ(unit.FindErrorLine({lines[0], lines[1]}), -1);
-  EXPECT_EQ(unit.FindErrorLine({}), -1);
-  ASSERT_EQ(unit.FindErrorLine(lines), 2);
-  EXPECT_EQ(unit.ErrorLineNumber(2, lines), 17);
-  EXPECT_EQ(unit.ErrorLineFile(2, lines), "C:/a/my (old) prog.src");
-  EXPECT_EQ(unit.ErrorLineNumber(3, lines), -1);
-  EXPECT_EQ(unit.ErrorLineFile(3, lines), "");
-  EXPECT_EQ(unit.ErrorLineNumber(4, lines), -1);  // more digits than a line number has
+  EXPECT_EQ(unit_.FindErrorLine({lines[0], lines[1]}), -1);
+  EXPECT_EQ(unit_.FindErrorLine({}), -1);
+  ASSERT_EQ(unit_.FindErrorLine(lines), 2);
+  EXPECT_EQ(unit_.ErrorLineNumber(2, lines), 17);
+  EXPECT_EQ(unit_.ErrorLineFile(2, lines), "C:/a/my (old) prog.src");
+  EXPECT_EQ(unit_.ErrorLineNumber(3, lines), -1);
+  EXPECT_EQ(unit_.ErrorLineFile(3, lines), "");
+  EXPECT_EQ(unit_.ErrorLineNumber(4, lines), -1);  // more digits than a line number has
 }
 
 }  // namespace

@@ -11,16 +11,16 @@ namespace {
 
 class COutputLoaderTest : public ::testing::Test {
  protected:
-  CodSession s;
+  CodSession s_;
 };
 
 TEST_F(COutputLoaderTest, LoadsProgramConfigurationClockLinesWatchesAndBreak) {
-  s.Write(SmallProgram());
-  s.image->Device4K = 1;
-  s.image->WorkingImage.fill(UsedWord(0x555));  // an earlier program
-  ASSERT_TRUE(s.loader.QVCLoad(s.base));
+  s_.Write(SmallProgram());
+  s_.image->Device4K = 1;
+  s_.image->WorkingImage.fill(UsedWord(0x555));  // an earlier program
+  ASSERT_TRUE(s_.loader.QVCLoad(s_.base));
 
-  WordArray expected = s.image->WorkingImage;
+  WordArray expected = s_.image->WorkingImage;
   for (std::size_t i = 0; i < kProgramWords; ++i) expected[i] = kEmptyWord;
   expected[0] = UsedWord(0x0C05);
   expected[1] = UsedWord(0x0025);
@@ -31,42 +31,42 @@ TEST_F(COutputLoaderTest, LoadsProgramConfigurationClockLinesWatchesAndBreak) {
   expected[kFuseIndex] = 0x0FDB;
   expected[kFusexIndex] = 0x0BFF;
   for (std::size_t i = 0; i < kImageWords; ++i)
-    ASSERT_EQ(s.image->WorkingImage[i], expected[i]) << i;
-  EXPECT_EQ(s.image->Device4K, 0);  // __RESET at 2047
-  EXPECT_EQ(s.image->ClockHz, 20'000'000);
+    ASSERT_EQ(s_.image->WorkingImage[i], expected[i]) << i;
+  EXPECT_EQ(s_.image->Device4K, 0);  // __RESET at 2047
+  EXPECT_EQ(s_.image->ClockHz, 20'000'000);
 
   // Listing lines 0, 1, 2, 3, 4 from the code line records in file order.
   const std::pair<int, int> address_lines[] = {{0, 0},    {1, 1},  {2, 2},     {0x10, 3},
                                                {0x20, 4}, {3, -1}, {0x7FF, -1}};
   for (auto [address, line] : address_lines) {
-    EXPECT_EQ(s.image->AddressLine[static_cast<std::size_t>(address)], line) << address;
+    EXPECT_EQ(s_.image->AddressLine[static_cast<std::size_t>(address)], line) << address;
   }
-  ASSERT_EQ(s.image->LineCount, 4);
-  EXPECT_EQ(s.image->LineBufferOffset[0], 0);
-  EXPECT_EQ(s.image->LineBufferOffset[1], 10);
-  EXPECT_EQ(s.image->LineBufferOffset[2], 20);
-  EXPECT_EQ(s.image->LineBufferOffset[3], 22);
-  EXPECT_EQ(std::string(s.image->FileBuffer, static_cast<std::size_t>(s.image->FileBufferLength)),
+  ASSERT_EQ(s_.image->LineCount, 4);
+  EXPECT_EQ(s_.image->LineBufferOffset[0], 0);
+  EXPECT_EQ(s_.image->LineBufferOffset[1], 10);
+  EXPECT_EQ(s_.image->LineBufferOffset[2], 20);
+  EXPECT_EQ(s_.image->LineBufferOffset[3], 22);
+  EXPECT_EQ(std::string(s_.image->FileBuffer, static_cast<std::size_t>(s_.image->FileBufferLength)),
             kSmallListing);
 
-  ASSERT_EQ(s.image->WatchCount, 2);
-  EXPECT_STREQ(s.image->Watches[0].Name, "count");
-  EXPECT_EQ(int{s.image->Watches[0].Address}, 0x09);
-  EXPECT_EQ(s.image->Watches[0].Width, 8);
-  EXPECT_EQ(s.image->Watches[0].Format, UDEC);
-  EXPECT_STREQ(s.image->Watches[1].Name, "flags");
-  EXPECT_EQ(s.image->Watches[1].Width, 1);
-  EXPECT_EQ(s.image->Watches[1].Format, UBIN);
-  EXPECT_EQ(s.image->BreakAddress, 2);
+  ASSERT_EQ(s_.image->WatchCount, 2);
+  EXPECT_STREQ(s_.image->Watches[0].Name, "count");
+  EXPECT_EQ(int{s_.image->Watches[0].Address}, 0x09);
+  EXPECT_EQ(s_.image->Watches[0].Width, 8);
+  EXPECT_EQ(s_.image->Watches[0].Format, UDEC);
+  EXPECT_STREQ(s_.image->Watches[1].Name, "flags");
+  EXPECT_EQ(s_.image->Watches[1].Width, 1);
+  EXPECT_EQ(s_.image->Watches[1].Format, UBIN);
+  EXPECT_EQ(s_.image->BreakAddress, 2);
 
   // The second break names the first one's line.
-  ASSERT_EQ(s.boxes.Boxes().size(), 1u);
-  EXPECT_EQ(s.boxes.Boxes()[0].text,
+  ASSERT_EQ(s_.boxes.Boxes().size(), 1u);
+  EXPECT_EQ(s_.boxes.Boxes()[0].text,
             "Src. File:util.h\rLine #5\r\r\rQV-Key can only have a single BREAK line\rThe first "
             "breakpoint (line 12) will be used.");
-  EXPECT_EQ(s.boxes.Boxes()[0].caption, "Too Many Breakpoints");
-  ASSERT_NE(s.loader.Code(), nullptr);
-  EXPECT_EQ(s.loader.Code()->LineOfAddress(0x20), 20);
+  EXPECT_EQ(s_.boxes.Boxes()[0].caption, "Too Many Breakpoints");
+  ASSERT_NE(s_.loader.Code(), nullptr);
+  EXPECT_EQ(s_.loader.Code()->LineOfAddress(0x20), 20);
 }
 
 TEST_F(COutputLoaderTest, ResetSymbolChoosesTheDeviceSize) {
@@ -74,10 +74,10 @@ TEST_F(COutputLoaderTest, ResetSymbolChoosesTheDeviceSize) {
   for (auto [reset, device4k] : cases) {
     CodWriter cod = SmallProgram();
     cod.short_symbols[0].value = reset;
-    s.Write(cod);
-    s.image->Device4K = static_cast<std::uint8_t>(1 - device4k);
-    ASSERT_TRUE(s.loader.QVCLoad(s.base));
-    EXPECT_EQ(s.image->Device4K, device4k) << reset;
+    s_.Write(cod);
+    s_.image->Device4K = static_cast<std::uint8_t>(1 - device4k);
+    ASSERT_TRUE(s_.loader.QVCLoad(s_.base));
+    EXPECT_EQ(s_.image->Device4K, device4k) << reset;
   }
 }
 
@@ -101,9 +101,9 @@ TEST_F(COutputLoaderTest, ClockWords) {
       cod.words[4114] = c.low;
       cod.words[4115] = c.high;
     }
-    s.Write(cod);
-    ASSERT_TRUE(s.loader.QVCLoad(s.base));
-    EXPECT_EQ(s.image->ClockHz, c.hz) << c.low << " " << c.high;
+    s_.Write(cod);
+    ASSERT_TRUE(s_.loader.QVCLoad(s_.base));
+    EXPECT_EQ(s_.image->ClockHz, c.hz) << c.low << " " << c.high;
   }
 }
 
@@ -114,12 +114,12 @@ TEST_F(COutputLoaderTest, LineMapIsBoundedAndStopsAtPadding) {
                {0, 0x80, 3, 0x1000},  // beyond the table: not written, but counted
                {0, 0x80, 4, 0x2000},  // past the program in the last block: skipped
                {0, 0x80, 5, 0x12}};
-  s.Write(cod);
-  ASSERT_TRUE(s.loader.QVCLoad(s.base));
-  EXPECT_EQ(s.image->AddressLine[0x10], 0);
-  EXPECT_EQ(s.image->AddressLine[0x11], -1);
-  EXPECT_EQ(s.image->AddressLine[0x12], 2);
-  EXPECT_EQ(s.image->AddressLine[0], -1);  // the zero records after them are padding
+  s_.Write(cod);
+  ASSERT_TRUE(s_.loader.QVCLoad(s_.base));
+  EXPECT_EQ(s_.image->AddressLine[0x10], 0);
+  EXPECT_EQ(s_.image->AddressLine[0x11], -1);
+  EXPECT_EQ(s_.image->AddressLine[0x12], 2);
+  EXPECT_EQ(s_.image->AddressLine[0], -1);  // the zero records after them are padding
 }
 
 struct PragmaCase {
@@ -155,14 +155,14 @@ TEST_F(COutputLoaderTest, BadWatchPragmasShowWhatIsWrongAndDropTheWatch) {
   for (const PragmaCase& c : cases) {
     CodWriter cod = SmallProgram();
     cod.directives = {{1, 'w', c.text}, {1, 'w', "flags,8,SHEX"}};
-    s.Write(cod);
-    s.boxes.Clear();
-    ASSERT_TRUE(s.loader.QVCLoad(s.base));
-    ASSERT_EQ(s.boxes.Boxes().size(), 1u) << c.text;
-    EXPECT_EQ(s.boxes.Boxes()[0].text, at + c.box);
-    EXPECT_EQ(s.boxes.Boxes()[0].caption, c.caption);
-    ASSERT_EQ(s.image->WatchCount, 1) << c.text;
-    EXPECT_STREQ(s.image->Watches[0].Name, "flags");
+    s_.Write(cod);
+    s_.boxes.Clear();
+    ASSERT_TRUE(s_.loader.QVCLoad(s_.base));
+    ASSERT_EQ(s_.boxes.Boxes().size(), 1u) << c.text;
+    EXPECT_EQ(s_.boxes.Boxes()[0].text, at + c.box);
+    EXPECT_EQ(s_.boxes.Boxes()[0].caption, c.caption);
+    ASSERT_EQ(s_.image->WatchCount, 1) << c.text;
+    EXPECT_STREQ(s_.image->Watches[0].Name, "flags");
   }
 }
 
@@ -170,16 +170,16 @@ TEST_F(COutputLoaderTest, TheThirtyThirdAndFourthWatchEachShowABox) {
   CodWriter cod = SmallProgram();
   cod.directives.clear();
   for (int i = 0; i < 34; ++i) cod.directives.push_back({0x20, 'w', "count,16,UHEX"});
-  s.Write(cod);
-  ASSERT_TRUE(s.loader.QVCLoad(s.base));
-  ASSERT_EQ(s.boxes.Boxes().size(), 2u);
-  for (const auto& box : s.boxes.Boxes()) {
+  s_.Write(cod);
+  ASSERT_TRUE(s_.loader.QVCLoad(s_.base));
+  ASSERT_EQ(s_.boxes.Boxes().size(), 2u);
+  for (const auto& box : s_.boxes.Boxes()) {
     EXPECT_EQ(box.text,
               "Src. File:main.c\rLine #20\r\r\rYou have exceeded the maximum number of WATCH "
               "variables (32)\rAny additional WATCH variables will be ignored.");
     EXPECT_EQ(box.caption, "Too Many Watch Variables");
   }
-  EXPECT_EQ(s.image->WatchCount, 32);
+  EXPECT_EQ(s_.image->WatchCount, 32);
 }
 
 // The image as a refused load must leave it.
@@ -206,19 +206,19 @@ struct ImageSnapshot {
 class RefusedLoadTest : public COutputLoaderTest {
  protected:
   void SetUp() override {
-    s.Write(SmallProgram());
-    ASSERT_TRUE(s.loader.QVCLoad(s.base));
-    s.boxes.Clear();
+    s_.Write(SmallProgram());
+    ASSERT_TRUE(s_.loader.QVCLoad(s_.base));
+    s_.boxes.Clear();
   }
   // Loads the bytes as the ".cod"; expects a refusal with a box and the image as it was.
   void ExpectRefused(const std::string& bytes, const std::string& what) {
     SCOPED_TRACE(what);
-    ImageSnapshot before(*s.image);
-    WriteBytes(s.base + ".cod", bytes);
-    s.boxes.Clear();
-    EXPECT_FALSE(s.loader.QVCLoad(s.base));
-    EXPECT_FALSE(s.boxes.Boxes().empty());
-    EXPECT_TRUE(ImageSnapshot(*s.image) == before);
+    ImageSnapshot before(*s_.image);
+    WriteBytes(s_.base + ".cod", bytes);
+    s_.boxes.Clear();
+    EXPECT_FALSE(s_.loader.QVCLoad(s_.base));
+    EXPECT_FALSE(s_.boxes.Boxes().empty());
+    EXPECT_TRUE(ImageSnapshot(*s_.image) == before);
   }
 };
 
@@ -277,27 +277,27 @@ TEST_F(RefusedLoadTest, EntriesRunningPastTheirBlock) {
 TEST_F(RefusedLoadTest, FilesTooLargeOrMissing) {
   ExpectRefused(SmallProgram().Build() + std::string(kMaxCodFileBytes, '\0'),
                 "over 2,000,000 bytes");
-  EXPECT_EQ(s.boxes.Boxes()[0].text,
-            ".COD file too large: the IDE reads at most 2,000,000 bytes\r\r" + s.base + ".cod");
+  EXPECT_EQ(s_.boxes.Boxes()[0].text,
+            ".COD file too large: the IDE reads at most 2,000,000 bytes\r\r" + s_.base + ".cod");
 
-  ImageSnapshot before(*s.image);
-  s.Write(SmallProgram(), std::string(kMaxListingLines + 1, '\n'));
-  s.boxes.Clear();
-  EXPECT_FALSE(s.loader.QVCLoad(s.base));
-  ASSERT_EQ(s.boxes.Boxes().size(), 1u);
-  EXPECT_EQ(s.boxes.Boxes()[0].text,
-            "The listing has more than 25,000 lines\r\r" + s.base + ".lst");
-  EXPECT_TRUE(ImageSnapshot(*s.image) == before);
+  ImageSnapshot before(*s_.image);
+  s_.Write(SmallProgram(), std::string(kMaxListingLines + 1, '\n'));
+  s_.boxes.Clear();
+  EXPECT_FALSE(s_.loader.QVCLoad(s_.base));
+  ASSERT_EQ(s_.boxes.Boxes().size(), 1u);
+  EXPECT_EQ(s_.boxes.Boxes()[0].text,
+            "The listing has more than 25,000 lines\r\r" + s_.base + ".lst");
+  EXPECT_TRUE(ImageSnapshot(*s_.image) == before);
 
-  s.Write(SmallProgram(), std::string(kMaxListingLines, '\n'));
-  EXPECT_TRUE(s.loader.QVCLoad(s.base));
-  EXPECT_EQ(s.image->LineCount, kMaxListingLines);
+  s_.Write(SmallProgram(), std::string(kMaxListingLines, '\n'));
+  EXPECT_TRUE(s_.loader.QVCLoad(s_.base));
+  EXPECT_EQ(s_.image->LineCount, kMaxListingLines);
 
-  std::filesystem::remove(s.base + ".lst");
-  s.boxes.Clear();
-  EXPECT_FALSE(s.loader.QVCLoad(s.base));
-  ASSERT_EQ(s.boxes.Boxes().size(), 1u);
-  EXPECT_EQ(s.boxes.Boxes()[0].text, "I/O Error: Unable to open file\r\r" + s.base + ".lst");
+  std::filesystem::remove(s_.base + ".lst");
+  s_.boxes.Clear();
+  EXPECT_FALSE(s_.loader.QVCLoad(s_.base));
+  ASSERT_EQ(s_.boxes.Boxes().size(), 1u);
+  EXPECT_EQ(s_.boxes.Boxes()[0].text, "I/O Error: Unable to open file\r\r" + s_.base + ".lst");
 }
 
 TEST_F(COutputLoaderTest, CompanionFilesAreFoundWhateverTheCaseOfTheirExtension) {
@@ -313,20 +313,20 @@ TEST_F(COutputLoaderTest, CompanionFilesAreFoundWhateverTheCaseOfTheirExtension)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written ? c.written : "none");
-    for (const char* old : {".lst", ".LST", ".Lst"}) std::filesystem::remove(s.base + old);
-    WriteBytes(s.base + ".cod", SmallProgram().Build());
-    WriteBytes(s.base + "x.lst", kSmallListing);  // another program's listing never stands in
-    if (c.written) WriteBytes(s.base + c.written, kSmallListing);
-    const auto found = CompanionFile(s.base, ".lst");
+    for (const char* old : {".lst", ".LST", ".Lst"}) std::filesystem::remove(s_.base + old);
+    WriteBytes(s_.base + ".cod", SmallProgram().Build());
+    WriteBytes(s_.base + "x.lst", kSmallListing);  // another program's listing never stands in
+    if (c.written) WriteBytes(s_.base + c.written, kSmallListing);
+    const auto found = CompanionFile(s_.base, ".lst");
     if (!c.found) {
       EXPECT_FALSE(found.has_value());
       continue;
     }
     ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(*found, s.base + c.found);
-    s.boxes.Clear();
-    EXPECT_TRUE(s.loader.QVCLoad(s.base));
-    EXPECT_EQ(s.image->LineCount, 4);
+    EXPECT_EQ(*found, s_.base + c.found);
+    s_.boxes.Clear();
+    EXPECT_TRUE(s_.loader.QVCLoad(s_.base));
+    EXPECT_EQ(s_.image->LineCount, 4);
   }
 }
 
@@ -349,17 +349,17 @@ TEST_F(RefusedLoadTest, RandomMutationsNeverCrash) {
       bytes[at] = static_cast<char>(random() % 3 == 0 ? 0xFF : random() % 256);
     }
     if (random() % 8 == 0) bytes.resize(random() % bytes.size());
-    WriteBytes(s.base + ".cod", bytes);
-    ImageSnapshot before(*s.image);
-    s.boxes.Clear();
-    if (s.loader.QVCLoad(s.base)) {
+    WriteBytes(s_.base + ".cod", bytes);
+    ImageSnapshot before(*s_.image);
+    s_.boxes.Clear();
+    if (s_.loader.QVCLoad(s_.base)) {
       ++loaded;
     } else {
-      ASSERT_FALSE(s.boxes.Boxes().empty()) << round;
-      ASSERT_TRUE(ImageSnapshot(*s.image) == before) << round;
+      ASSERT_FALSE(s_.boxes.Boxes().empty()) << round;
+      ASSERT_TRUE(ImageSnapshot(*s_.image) == before) << round;
     }
-    ASSERT_LE(s.image->WatchCount, kMaxWatches);
-    ASSERT_LE(s.image->LineCount, kMaxListingLines);
+    ASSERT_LE(s_.image->WatchCount, kMaxWatches);
+    ASSERT_LE(s_.image->LineCount, kMaxListingLines);
   }
   EXPECT_GT(loaded, 0);  // the damage is not all fatal: loads run to their end too
 }

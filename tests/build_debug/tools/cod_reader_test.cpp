@@ -9,45 +9,45 @@ namespace {
 
 class CodReaderTest : public ::testing::Test {
  protected:
-  CodReaderTest() { boxes.AnswerWithFirstButton(); }  // the reader's boxes have only OK
+  CodReaderTest() { boxes_.AnswerWithFirstButton(); }  // the reader's boxes have only OK
 
   // Opens the file built from cod; false when it was refused.
   bool Open(const CodWriter& cod) {
-    WriteBytes(file, cod.Build());
+    WriteBytes(file_, cod.Build());
     try {
-      code.Open(file);
+      code_.Open(file_);
       return true;
     } catch (const CodError&) {
       return false;
     }
   }
 
-  workbench::TempFolder temp{"tarn bridge"};
-  std::string file = temp.Path() + "prog.cod";
-  platform::RecordingMessageBoxes boxes;
-  TCode code{boxes};
+  workbench::TempFolder temp_{"tarn bridge"};
+  std::string file_ = temp_.Path() + "prog.cod";
+  platform::RecordingMessageBoxes boxes_;
+  TCode code_{boxes_};
 };
 
 TEST_F(CodReaderTest, ReadsImageSymbolsScopesLinesAndDirectives) {
   ASSERT_TRUE(Open(SmallProgram()));
-  EXPECT_TRUE(boxes.Boxes().empty());
-  EXPECT_EQ(code.Version(), 6);
-  EXPECT_EQ(code.Family(), 3);
-  EXPECT_EQ(code.CodeSymbolType(), 156);
-  EXPECT_EQ(code.Image()[0], 0x05);
-  EXPECT_EQ(code.Image()[1], 0x0C);
-  EXPECT_EQ(code.Image()[4112 * 2], 0xDB);
+  EXPECT_TRUE(boxes_.Boxes().empty());
+  EXPECT_EQ(code_.Version(), 6);
+  EXPECT_EQ(code_.Family(), 3);
+  EXPECT_EQ(code_.CodeSymbolType(), 156);
+  EXPECT_EQ(code_.Image()[0], 0x05);
+  EXPECT_EQ(code_.Image()[1], 0x0C);
+  EXPECT_EQ(code_.Image()[4112 * 2], 0xDB);
 
-  ASSERT_NE(code.FindSymbol("count"), nullptr);
-  EXPECT_EQ(code.FindSymbol("count")->Value, 0x09);
-  EXPECT_EQ(code.FindSymbol("count", 0x15)->Value, 0x0B);  // the local hides the global
-  EXPECT_EQ(code.FindSymbol("flags", 0x15)->Value, 0x08);
-  EXPECT_EQ(code.FindSymbol("i", 0x1F)->Value, 0x0A);
-  EXPECT_EQ(code.FindSymbol("i", 0x20), nullptr);
-  EXPECT_EQ(code.FindSymbol("Count"), nullptr);
-  EXPECT_EQ(code.FindSymbol("__RESET")->Type, 137);
+  ASSERT_NE(code_.FindSymbol("count"), nullptr);
+  EXPECT_EQ(code_.FindSymbol("count")->Value, 0x09);
+  EXPECT_EQ(code_.FindSymbol("count", 0x15)->Value, 0x0B);  // the local hides the global
+  EXPECT_EQ(code_.FindSymbol("flags", 0x15)->Value, 0x08);
+  EXPECT_EQ(code_.FindSymbol("i", 0x1F)->Value, 0x0A);
+  EXPECT_EQ(code_.FindSymbol("i", 0x20), nullptr);
+  EXPECT_EQ(code_.FindSymbol("Count"), nullptr);
+  EXPECT_EQ(code_.FindSymbol("__RESET")->Type, 137);
 
-  EXPECT_EQ(code.FileNames(),
+  EXPECT_EQ(code_.FileNames(),
             (std::vector<std::string>{"main.c", "util.h", "", "", "", "", "", ""}));
   const struct {
     std::uint32_t address;
@@ -61,17 +61,17 @@ TEST_F(CodReaderTest, ReadsImageSymbolsScopesLinesAndDirectives) {
       {0x10, 5, "util.h"}, {0x500, 20, "main.c"},
   };
   for (const auto& l : lookups) {
-    EXPECT_EQ(code.LineOfAddress(l.address), l.line) << l.address;
-    EXPECT_EQ(code.FileOfAddress(l.address), l.file) << l.address;
+    EXPECT_EQ(code_.LineOfAddress(l.address), l.line) << l.address;
+    EXPECT_EQ(code_.FileOfAddress(l.address), l.file) << l.address;
   }
 
-  ASSERT_EQ(code.Directives().size(), 4u);
-  EXPECT_EQ(code.Directives()[1].Address, 1);
-  EXPECT_EQ(code.Directives()[1].Command, 'w');
-  EXPECT_EQ(code.Directives()[1].Text, "flags, 1, UBIN");
-  EXPECT_EQ(code.Directives()[3].Address, 0x10);
-  ASSERT_EQ(code.MemoryMap().size(), 128u);
-  EXPECT_EQ(code.MemoryMap()[1].Start, 0xFFE);
+  ASSERT_EQ(code_.Directives().size(), 4u);
+  EXPECT_EQ(code_.Directives()[1].Address, 1);
+  EXPECT_EQ(code_.Directives()[1].Command, 'w');
+  EXPECT_EQ(code_.Directives()[1].Text, "flags, 1, UBIN");
+  EXPECT_EQ(code_.Directives()[3].Address, 0x10);
+  ASSERT_EQ(code_.MemoryMap().size(), 128u);
+  EXPECT_EQ(code_.MemoryMap()[1].Start, 0xFFE);
 }
 
 TEST_F(CodReaderTest, LongTablesAndNestedScopes) {
@@ -85,16 +85,16 @@ TEST_F(CodReaderTest, LongTablesAndNestedScopes) {
   cod.long_file_names = {"/a/very/long/folder/name/main.c", "second.c", "third.c"};
   cod.lines = {{2, 0x80, 7, 0x100}};
   ASSERT_TRUE(Open(cod));
-  EXPECT_EQ(code.FindSymbol("a_rather_long_global_name")->Value, 0x12345);
-  EXPECT_EQ(code.FindSymbol("g")->Value, -2);
-  EXPECT_EQ(code.FindSymbol("alpha", 0x100)->Value, 2);
-  EXPECT_EQ(code.FindSymbol("alpha", 0x185)->Value, 3);
-  EXPECT_EQ(code.FindSymbol("zeta", 0x185)->Value, 1);
-  ASSERT_EQ(code.RootScope().Inner.size(), 1u);
-  const CodScope& scope = *code.RootScope().Inner[0];
+  EXPECT_EQ(code_.FindSymbol("a_rather_long_global_name")->Value, 0x12345);
+  EXPECT_EQ(code_.FindSymbol("g")->Value, -2);
+  EXPECT_EQ(code_.FindSymbol("alpha", 0x100)->Value, 2);
+  EXPECT_EQ(code_.FindSymbol("alpha", 0x185)->Value, 3);
+  EXPECT_EQ(code_.FindSymbol("zeta", 0x185)->Value, 1);
+  ASSERT_EQ(code_.RootScope().Inner.size(), 1u);
+  const CodScope& scope = *code_.RootScope().Inner[0];
   ASSERT_EQ(scope.Symbols.size(), 2u);
   EXPECT_EQ(scope.Symbols[0].Name, "alpha");  // in name order
-  EXPECT_EQ(code.FileOfAddress(0x100), "third.c");
+  EXPECT_EQ(code_.FileOfAddress(0x100), "third.c");
 }
 
 TEST_F(CodReaderTest, LineRecordsKeepTheLastOfARunAndTheLastPending) {
@@ -104,19 +104,19 @@ TEST_F(CodReaderTest, LineRecordsKeepTheLastOfARunAndTheLastPending) {
                {0, 0x02, 3, 5},   // never kept
                {0, 0x80, 4, 6}};  // still pending at the end
   ASSERT_TRUE(Open(cod));
-  ASSERT_EQ(code.LineRecords().size(), 2u);
-  EXPECT_EQ(code.LineOfAddress(0), 2);
-  EXPECT_EQ(code.LineOfAddress(6), 4);
-  EXPECT_EQ(code.LineOfAddress(5), 4);
+  ASSERT_EQ(code_.LineRecords().size(), 2u);
+  EXPECT_EQ(code_.LineOfAddress(0), 2);
+  EXPECT_EQ(code_.LineOfAddress(6), 4);
+  EXPECT_EQ(code_.LineOfAddress(5), 4);
 }
 
 TEST_F(CodReaderTest, WithoutLineRecordsEveryLineIsUnknown) {
   ASSERT_TRUE(Open(CodWriter{}));
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text, "No Source Line Information Available");
-  EXPECT_EQ(code.LineOfAddress(0), -1);
-  EXPECT_EQ(code.FileOfAddress(0), "");
-  EXPECT_EQ(code.FindLineIndex(0, true), -1);
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].text, "No Source Line Information Available");
+  EXPECT_EQ(code_.LineOfAddress(0), -1);
+  EXPECT_EQ(code_.FileOfAddress(0), "");
+  EXPECT_EQ(code_.FindLineIndex(0, true), -1);
 }
 
 TEST_F(CodReaderTest, CompilerIds) {
@@ -132,12 +132,12 @@ TEST_F(CodReaderTest, CompilerIds) {
     CodWriter cod = SmallProgram();
     cod.version = c.version;
     cod.compiler_id = c.id;
-    boxes.Clear();
-    TCode fresh(boxes);
-    WriteBytes(file, cod.Build());
-    fresh.Open(file);
+    boxes_.Clear();
+    TCode fresh(boxes_);
+    WriteBytes(file_, cod.Build());
+    fresh.Open(file_);
     EXPECT_EQ(fresh.Family(), c.family) << c.id;
-    EXPECT_EQ(boxes.Boxes().size(), c.family == -1 ? 1u : 0u) << c.id;
+    EXPECT_EQ(boxes_.Boxes().size(), c.family == -1 ? 1u : 0u) << c.id;
   }
   // An unknown id is only shown, in a text of at most 52 characters.
   const struct {
@@ -150,10 +150,10 @@ TEST_F(CodReaderTest, CompilerIds) {
   for (const auto& u : unknown) {
     CodWriter cod = SmallProgram();
     cod.compiler_id = u.id;
-    boxes.Clear();
+    boxes_.Clear();
     ASSERT_TRUE(Open(cod));
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text, u.text);
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].text, u.text);
   }
 }
 
@@ -163,8 +163,8 @@ TEST_F(CodReaderTest, VersionFiveLocalNamesCompareOnTwelveCharacters) {
   cod.compiler_id = "BCLC38";
   cod.short_locals = {{"__LOCAL", 0x10, 0x1F}, {"twelve_chars", 1, 0x0C}};
   ASSERT_TRUE(Open(cod));
-  EXPECT_EQ(code.FindSymbol("twelve_chars_and_more", 0x10)->Value, 0x0C);
-  EXPECT_EQ(code.FindSymbol("twelve_chars_and_more"), nullptr);  // not in the root scope
+  EXPECT_EQ(code_.FindSymbol("twelve_chars_and_more", 0x10)->Value, 0x0C);
+  EXPECT_EQ(code_.FindSymbol("twelve_chars_and_more"), nullptr);  // not in the root scope
 }
 
 TEST_F(CodReaderTest, VersionFiveByteAddressesOfScopesAreHalved) {
@@ -173,27 +173,27 @@ TEST_F(CodReaderTest, VersionFiveByteAddressesOfScopesAreHalved) {
   cod.compiler_id = "QVC";
   cod.short_locals = {{"__LOCAL", 0x20, 0x3F}, {"i", 1, 0x0A}};
   ASSERT_TRUE(Open(cod));
-  EXPECT_EQ(code.FindSymbol("i", 0x10)->Value, 0x0A);
-  EXPECT_EQ(code.FindSymbol("i", 0x20), nullptr);
+  EXPECT_EQ(code_.FindSymbol("i", 0x10)->Value, 0x0A);
+  EXPECT_EQ(code_.FindSymbol("i", 0x20), nullptr);
 }
 
 TEST_F(CodReaderTest, UnknownVersionsAreRefused) {
   for (std::uint16_t version : {std::uint16_t{0}, std::uint16_t{4}, std::uint16_t{7}}) {
     CodWriter cod = SmallProgram();
     cod.version = version;
-    boxes.Clear();
+    boxes_.Clear();
     EXPECT_FALSE(Open(cod)) << version;
-    ASSERT_EQ(boxes.Boxes().size(), 1u);
-    EXPECT_EQ(boxes.Boxes()[0].text,
-              ".COD File Version Error: Unrecognized version of .COD file\r\r" + file);
+    ASSERT_EQ(boxes_.Boxes().size(), 1u);
+    EXPECT_EQ(boxes_.Boxes()[0].text,
+              ".COD File Version Error: Unrecognized version of .COD file\r\r" + file_);
   }
 }
 
 TEST_F(CodReaderTest, MissingFile) {
-  EXPECT_THROW(code.Open(temp.Path() + "none.cod"), CodError);
-  ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].text,
-            "I/O Error: Unable to open code file: " + temp.Path() + "none.cod ");
+  EXPECT_THROW(code_.Open(temp_.Path() + "none.cod"), CodError);
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].text,
+            "I/O Error: Unable to open code file: " + temp_.Path() + "none.cod ");
 }
 
 }  // namespace

@@ -45,17 +45,17 @@ WordArray EmptyImage(std::initializer_list<std::uint16_t> ids, std::uint16_t fus
 
 class TarnBridgeTest : public ::testing::Test {
  protected:
-  TarnSession s;
+  TarnSession s_;
 };
 
 TEST_F(TarnBridgeTest, ProgramWithWatchesBreakAndReset) {
-  s.PlaceRealTarn();
-  ASSERT_TRUE(s.tarn.TARN_Init(s.tool_folder));
-  EXPECT_TRUE(s.boxes.Boxes().empty());
-  MarkImage(*s.image);
-  std::string source = s.Source("watch_break_reset.asm");
+  s_.PlaceRealTarn();
+  ASSERT_TRUE(s_.tarn.TARN_Init(s_.tool_folder));
+  EXPECT_TRUE(s_.boxes.Boxes().empty());
+  MarkImage(*s_.image);
+  std::string source = s_.Source("watch_break_reset.asm");
 
-  ASSERT_EQ(s.tarn.TarnAssemble(source, false), 0);
+  ASSERT_EQ(s_.tarn.TarnAssemble(source, false), 0);
 
   WordArray expected = EmptyImage({0x0FF4, 0x0FF1, 0x0FF4, 0x0FF2}, 0x0FDB, 0x0BFF);
   expected[0] = Used(0x069);
@@ -64,143 +64,143 @@ TEST_F(TarnBridgeTest, ProgramWithWatchesBreakAndReset) {
   expected[3] = Used(0xA01);
   expected[0x7FF] = Used(0xA00);
   for (std::size_t i = 0; i < kImageWords; ++i) {
-    ASSERT_EQ(s.image->WorkingImage[i], expected[i]) << "working word " << i;
-    ASSERT_EQ(s.image->ProgrammingImage[i], expected[i]) << "programming word " << i;
+    ASSERT_EQ(s_.image->WorkingImage[i], expected[i]) << "working word " << i;
+    ASSERT_EQ(s_.image->ProgrammingImage[i], expected[i]) << "programming word " << i;
   }
-  EXPECT_EQ(s.image->Device4K, 0);
-  EXPECT_EQ(s.image->BreakAddress, 2);
-  EXPECT_EQ(s.image->ClockHz, 4'000'000);
-  EXPECT_EQ(s.irc_cal_modes, std::vector<int>{2});
+  EXPECT_EQ(s_.image->Device4K, 0);
+  EXPECT_EQ(s_.image->BreakAddress, 2);
+  EXPECT_EQ(s_.image->ClockHz, 4'000'000);
+  EXPECT_EQ(s_.irc_cal_modes, std::vector<int>{2});
 
-  ASSERT_EQ(s.image->WatchCount, 2);
-  const WatchEntry& count = s.image->Watches[0];
+  ASSERT_EQ(s_.image->WatchCount, 2);
+  const WatchEntry& count = s_.image->Watches[0];
   EXPECT_STREQ(count.Name, "count");
   EXPECT_EQ(int{count.Address}, 0x009);
   EXPECT_EQ(count.Width, 8);
   EXPECT_EQ(count.Format, UDEC);
-  const WatchEntry& flag = s.image->Watches[1];
+  const WatchEntry& flag = s_.image->Watches[1];
   EXPECT_STREQ(flag.Name, "flags.3");
   EXPECT_EQ(int{flag.Address}, 0x308);  // bit 3 of register 8
   EXPECT_EQ(flag.Width, 1);
   EXPECT_EQ(flag.Format, UBIN);
 
-  EXPECT_EQ(s.tarn.LastAssembledSource(), source);
-  EXPECT_EQ(s.tarn.OutputBase(), s.OutputFolder() + "watch_break_reset");
-  EXPECT_EQ(s.tarn.BreakInfo().Value, 2);
-  EXPECT_EQ(s.tarn.BreakInfo().Line, 14);
-  EXPECT_EQ(s.tarn.ResetInfo().Line, 17);
+  EXPECT_EQ(s_.tarn.LastAssembledSource(), source);
+  EXPECT_EQ(s_.tarn.OutputBase(), s_.OutputFolder() + "watch_break_reset");
+  EXPECT_EQ(s_.tarn.BreakInfo().Value, 2);
+  EXPECT_EQ(s_.tarn.BreakInfo().Line, 14);
+  EXPECT_EQ(s_.tarn.ResetInfo().Line, 17);
 
-  T_EXTLANG_SymbolInfo loop = s.tarn.FindSymbolInfo("LOOP", false);
+  T_EXTLANG_SymbolInfo loop = s_.tarn.FindSymbolInfo("LOOP", false);
   EXPECT_EQ(loop.Name, "loop");
   EXPECT_EQ(loop.Value, 1);
   EXPECT_EQ(loop.Line, 13);
-  EXPECT_EQ(s.tarn.FindSymbolInfo("flags", true).Value, 8);
-  T_EXTLANG_SymbolInfo none = s.tarn.FindSymbolInfo("LOOP", true);
+  EXPECT_EQ(s_.tarn.FindSymbolInfo("flags", true).Value, 8);
+  T_EXTLANG_SymbolInfo none = s_.tarn.FindSymbolInfo("LOOP", true);
   EXPECT_EQ(none.Name, "");
   EXPECT_EQ(none.Value, 0);
   EXPECT_EQ(none.Line, -1);
 
   // One map record per code line; a listing line is its source line behind the page
   // heading's three lines.
-  ASSERT_EQ(s.tarn.MapRecords().size(), 4u);
+  ASSERT_EQ(s_.tarn.MapRecords().size(), 4u);
   const int addresses[] = {0, 1, 2, 3};
   const int listing_lines[] = {15, 16, 18, 19};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(s.tarn.MapAddressAt(i), addresses[i]);
-    EXPECT_EQ(s.tarn.MapListingLineAt(i), listing_lines[i]);
+    EXPECT_EQ(s_.tarn.MapAddressAt(i), addresses[i]);
+    EXPECT_EQ(s_.tarn.MapListingLineAt(i), listing_lines[i]);
   }
-  EXPECT_EQ(s.tarn.FindMapByAddress(2), 2);
-  EXPECT_EQ(s.tarn.FindMapByAddress(0x7FF), -1);
-  EXPECT_EQ(s.tarn.FindMapByLine(19), 3);
-  EXPECT_EQ(s.tarn.FindMapByLine(17), -1);
-  EXPECT_EQ(s.tarn.MapAddressAt(4), -1);
-  EXPECT_EQ(s.tarn.MapListingLineAt(-1), -1);
+  EXPECT_EQ(s_.tarn.FindMapByAddress(2), 2);
+  EXPECT_EQ(s_.tarn.FindMapByAddress(0x7FF), -1);
+  EXPECT_EQ(s_.tarn.FindMapByLine(19), 3);
+  EXPECT_EQ(s_.tarn.FindMapByLine(17), -1);
+  EXPECT_EQ(s_.tarn.MapAddressAt(4), -1);
+  EXPECT_EQ(s_.tarn.MapListingLineAt(-1), -1);
 
-  EXPECT_EQ(s.tarn.ImageWordAt(3), 0xA01);
-  EXPECT_EQ(s.tarn.ImageWordAt(0x7FF), 0xA00);
-  EXPECT_EQ(s.tarn.ImageWordAt(4), -1);      // empty
-  EXPECT_EQ(s.tarn.ImageWordAt(0x800), -1);  // beyond a 2,048-word device
-  EXPECT_EQ(s.tarn.ImageWordAt(-1), -1);
+  EXPECT_EQ(s_.tarn.ImageWordAt(3), 0xA01);
+  EXPECT_EQ(s_.tarn.ImageWordAt(0x7FF), 0xA00);
+  EXPECT_EQ(s_.tarn.ImageWordAt(4), -1);      // empty
+  EXPECT_EQ(s_.tarn.ImageWordAt(0x800), -1);  // beyond a 2,048-word device
+  EXPECT_EQ(s_.tarn.ImageWordAt(-1), -1);
 
-  std::vector<std::string> listing = ReadLines(s.OutputFolder() + "watch_break_reset.lst");
-  EXPECT_EQ(s.tarn.ResetListingLine(listing), 20);
-  EXPECT_EQ(s.tarn.MainListingLine(listing), 15);
-  EXPECT_TRUE(s.boxes.Boxes().empty());
+  std::vector<std::string> listing = ReadLines(s_.OutputFolder() + "watch_break_reset.lst");
+  EXPECT_EQ(s_.tarn.ResetListingLine(listing), 20);
+  EXPECT_EQ(s_.tarn.MainListingLine(listing), 15);
+  EXPECT_TRUE(s_.boxes.Boxes().empty());
 }
 
 TEST_F(TarnBridgeTest, WarningsLoadLikeACleanBuildOnAFourKWordDevice) {
-  s.PlaceRealTarn();
-  ASSERT_TRUE(s.tarn.TARN_Init(s.tool_folder));
-  s.image->BreakAddress = 5;
-  s.image->Device4K = 0;
+  s_.PlaceRealTarn();
+  ASSERT_TRUE(s_.tarn.TARN_Init(s_.tool_folder));
+  s_.image->BreakAddress = 5;
+  s_.image->Device4K = 0;
 
-  ASSERT_EQ(s.tarn.TarnAssemble(s.Source("four_k_warnings.asm"), false), 2);
+  ASSERT_EQ(s_.tarn.TarnAssemble(s_.Source("four_k_warnings.asm"), false), 2);
 
   WordArray expected = EmptyImage({}, 0x0FFB, 0x0FFF);
   expected[0x10] = Used(0x000);
   expected[0x11] = Used(0x003);
   expected[0xFFF] = Used(0xA10);
   for (std::size_t i = 0; i < kImageWords; ++i) {
-    ASSERT_EQ(s.image->WorkingImage[i], expected[i]) << "working word " << i;
-    ASSERT_EQ(s.image->ProgrammingImage[i], expected[i]) << "programming word " << i;
+    ASSERT_EQ(s_.image->WorkingImage[i], expected[i]) << "working word " << i;
+    ASSERT_EQ(s_.image->ProgrammingImage[i], expected[i]) << "programming word " << i;
   }
-  EXPECT_EQ(s.image->Device4K, 1);
-  EXPECT_EQ(s.image->BreakAddress, AddressNone);
-  EXPECT_EQ(s.image->ClockHz, 50'000'000);
-  EXPECT_EQ(s.image->WatchCount, 0);
-  EXPECT_EQ(s.irc_cal_modes, std::vector<int>{0});
-  EXPECT_EQ(s.tarn.ImageWordAt(0xFFF), 0xA10);
-  EXPECT_EQ(s.tarn.ImageWordAt(0x10), 0x000);  // a written 0 is a word, not "none"
-  EXPECT_EQ(s.tarn.ImageWordAt(0x1000), -1);
-  EXPECT_EQ(s.tarn.BreakInfo().Value, -1);
+  EXPECT_EQ(s_.image->Device4K, 1);
+  EXPECT_EQ(s_.image->BreakAddress, AddressNone);
+  EXPECT_EQ(s_.image->ClockHz, 50'000'000);
+  EXPECT_EQ(s_.image->WatchCount, 0);
+  EXPECT_EQ(s_.irc_cal_modes, std::vector<int>{0});
+  EXPECT_EQ(s_.tarn.ImageWordAt(0xFFF), 0xA10);
+  EXPECT_EQ(s_.tarn.ImageWordAt(0x10), 0x000);  // a written 0 is a word, not "none"
+  EXPECT_EQ(s_.tarn.ImageWordAt(0x1000), -1);
+  EXPECT_EQ(s_.tarn.BreakInfo().Value, -1);
 
   // The warning of line 2 is listed under it and shifts the lines after it down by one.
-  std::vector<std::string> listing = ReadLines(s.OutputFolder() + "four_k_warnings.lst");
-  EXPECT_EQ(s.tarn.ResetListingLine(listing), 10);
-  EXPECT_EQ(s.tarn.MainListingLine(listing), -1);
+  std::vector<std::string> listing = ReadLines(s_.OutputFolder() + "four_k_warnings.lst");
+  EXPECT_EQ(s_.tarn.ResetListingLine(listing), 10);
+  EXPECT_EQ(s_.tarn.MainListingLine(listing), -1);
 
-  ASSERT_TRUE(s.tarn.LoadTarnErrors());
-  ASSERT_EQ(s.tarn.Errors().size(), 3u);
-  EXPECT_TRUE(s.tarn.Errors()[0].ends_with(
+  ASSERT_TRUE(s_.tarn.LoadTarnErrors());
+  ASSERT_EQ(s_.tarn.Errors().size(), 3u);
+  EXPECT_TRUE(s_.tarn.Errors()[0].ends_with(
       "(1) Line 1, Warning 65, Pass 1: No IRC_CAL directive. Default IRC_SLOW being used"))
-      << s.tarn.Errors()[0];
-  ASSERT_TRUE(s.tarn.ClearTarnErrors());
-  EXPECT_TRUE(s.tarn.Errors().empty());
-  EXPECT_FALSE(fs::exists(s.OutputFolder() + "four_k_warnings.err"));
+      << s_.tarn.Errors()[0];
+  ASSERT_TRUE(s_.tarn.ClearTarnErrors());
+  EXPECT_TRUE(s_.tarn.Errors().empty());
+  EXPECT_FALSE(fs::exists(s_.OutputFolder() + "four_k_warnings.err"));
 }
 
 TEST_F(TarnBridgeTest, ErrorsReadNothingBackAndKeepThePreviousBuild) {
-  s.PlaceRealTarn();
-  ASSERT_TRUE(s.tarn.TARN_Init(s.tool_folder));
-  ASSERT_EQ(s.tarn.TarnAssemble(s.Source("watch_break_reset.asm"), false), 0);
-  const WordArray built = s.image->WorkingImage;
+  s_.PlaceRealTarn();
+  ASSERT_TRUE(s_.tarn.TARN_Init(s_.tool_folder));
+  ASSERT_EQ(s_.tarn.TarnAssemble(s_.Source("watch_break_reset.asm"), false), 0);
+  const WordArray built = s_.image->WorkingImage;
   std::string broken =
-      s.WriteSource("broken.asm", "        DEVICE QV18AC\n        NOSUCH 1\n        END\n");
+      s_.WriteSource("broken.asm", "        DEVICE QV18AC\n        NOSUCH 1\n        END\n");
 
-  EXPECT_EQ(s.tarn.TarnAssemble(broken, false), 1);
+  EXPECT_EQ(s_.tarn.TarnAssemble(broken, false), 1);
 
-  EXPECT_EQ(s.image->WorkingImage, built);
-  EXPECT_EQ(s.tarn.FindSymbolInfo("loop", true).Value, 1);
-  EXPECT_EQ(s.tarn.MapRecords().size(), 4u);
-  EXPECT_EQ(s.tarn.LastAssembledSource(), broken);  // tarn ran to its end
-  ASSERT_TRUE(s.tarn.LoadTarnErrors());
-  EXPECT_FALSE(s.tarn.Errors().empty());
+  EXPECT_EQ(s_.image->WorkingImage, built);
+  EXPECT_EQ(s_.tarn.FindSymbolInfo("loop", true).Value, 1);
+  EXPECT_EQ(s_.tarn.MapRecords().size(), 4u);
+  EXPECT_EQ(s_.tarn.LastAssembledSource(), broken);  // tarn ran to its end
+  ASSERT_TRUE(s_.tarn.LoadTarnErrors());
+  EXPECT_FALSE(s_.tarn.Errors().empty());
 }
 
 TEST_F(TarnBridgeTest, OutputsBesideTheSourceWhenNotInTheOutputFolder) {
-  s.PlaceRealTarn();
-  s.ide_options.TarnFilesToOutputDir = false;
-  ASSERT_TRUE(s.tarn.TARN_Init(s.tool_folder));
-  ASSERT_EQ(s.tarn.TarnAssemble(s.Source("watch_break_reset.asm"), false), 0);
-  EXPECT_EQ(s.tarn.TarnGetOutputDir(), s.source_folder);
-  EXPECT_TRUE(fs::exists(s.source_folder + "watch_break_reset.obj"));
-  EXPECT_FALSE(fs::exists(s.OutputFolder()));
-  EXPECT_EQ(s.image->WorkingImage[3], Used(0xA01));
+  s_.PlaceRealTarn();
+  s_.ide_options.TarnFilesToOutputDir = false;
+  ASSERT_TRUE(s_.tarn.TARN_Init(s_.tool_folder));
+  ASSERT_EQ(s_.tarn.TarnAssemble(s_.Source("watch_break_reset.asm"), false), 0);
+  EXPECT_EQ(s_.tarn.TarnGetOutputDir(), s_.source_folder);
+  EXPECT_TRUE(fs::exists(s_.source_folder + "watch_break_reset.obj"));
+  EXPECT_FALSE(fs::exists(s_.OutputFolder()));
+  EXPECT_EQ(s_.image->WorkingImage[3], Used(0xA01));
 }
 
 TEST_F(TarnBridgeTest, FortyWatchesKeepTheFirstThirtyTwo) {
-  s.PlaceRealTarn();
-  ASSERT_TRUE(s.tarn.TARN_Init(s.tool_folder));
+  s_.PlaceRealTarn();
+  ASSERT_TRUE(s_.tarn.TARN_Init(s_.tool_folder));
   std::string text =
       "        DEVICE QV18AC, OSCXT2\n        FREQ 4_000_000\n        IRC_CAL irc_slow\n";
   for (int i = 0; i < 40; ++i) {
@@ -211,26 +211,26 @@ TEST_F(TarnBridgeTest, FortyWatchesKeepTheFirstThirtyTwo) {
   }
   text += "        END\n";
 
-  ASSERT_EQ(s.tarn.TarnAssemble(s.WriteSource("watches.asm", text), false), 0);
+  ASSERT_EQ(s_.tarn.TarnAssemble(s_.WriteSource("watches.asm", text), false), 0);
 
-  ASSERT_EQ(s.boxes.Boxes().size(), 1u);
-  EXPECT_EQ(s.boxes.Boxes()[0].text,
+  ASSERT_EQ(s_.boxes.Boxes().size(), 1u);
+  EXPECT_EQ(s_.boxes.Boxes()[0].text,
             "You have 40 WATCH variables, and the max allowed is 32.\r\rOnly the first 32 will be "
             "used.");
-  EXPECT_EQ(s.boxes.Boxes()[0].caption, "Too Many Watch Variables");
-  EXPECT_EQ(s.tarn.Watches().size(), 40u);
-  ASSERT_EQ(s.image->WatchCount, 32);
-  EXPECT_STREQ(s.image->Watches[0].Name, "v00");
-  EXPECT_STREQ(s.image->Watches[31].Name, "v31");
-  EXPECT_EQ(int{s.image->Watches[31].Address}, 8 + 31);
-  EXPECT_EQ(s.image->Watches[31].Format, UHEX);
+  EXPECT_EQ(s_.boxes.Boxes()[0].caption, "Too Many Watch Variables");
+  EXPECT_EQ(s_.tarn.Watches().size(), 40u);
+  ASSERT_EQ(s_.image->WatchCount, 32);
+  EXPECT_STREQ(s_.image->Watches[0].Name, "v00");
+  EXPECT_STREQ(s_.image->Watches[31].Name, "v31");
+  EXPECT_EQ(int{s_.image->Watches[31].Address}, 8 + 31);
+  EXPECT_EQ(s_.image->Watches[31].Format, UHEX);
 }
 
 TEST_F(TarnBridgeTest, CommandLineFollowsTheOptions) {
-  std::string args_file = s.temp.Path() + "args.txt";
-  s.PlaceStandIn("printf '%s\\n' \"$@\" > '" + args_file + "'\nexit 1\n");
-  ASSERT_TRUE(s.tarn.TARN_Init(s.tool_folder));
-  std::string source = s.source_folder + "odd \"name\".asm";
+  std::string args_file = s_.temp.Path() + "args.txt";
+  s_.PlaceStandIn("printf '%s\\n' \"$@\" > '" + args_file + "'\nexit 1\n");
+  ASSERT_TRUE(s_.tarn.TARN_Init(s_.tool_folder));
+  std::string source = s_.source_folder + "odd \"name\".asm";
   struct Case {
     bool new_editor;
     int tab;
@@ -256,12 +256,12 @@ TEST_F(TarnBridgeTest, CommandLineFollowsTheOptions) {
        {"/F", "BIN16", "/E", "KESTRIAN", "/D", "LBL_START_ANY", "/S", "1", "/X", "1", source}},
   };
   for (const Case& c : cases) {
-    s.editor_options.UseNewEditor = c.new_editor;
-    s.editor_options.Tabsize = c.tab;
-    s.ide_options.TarnFilesToOutputDir = c.output_dir;
-    s.ide_options.LocalLabelStartCol = c.column_one;
-    s.ide_options.StricterAssemblyParsing = c.strict;
-    EXPECT_EQ(s.tarn.TarnAssemble(source, c.basic), 1);
+    s_.editor_options.UseNewEditor = c.new_editor;
+    s_.editor_options.Tabsize = c.tab;
+    s_.ide_options.TarnFilesToOutputDir = c.output_dir;
+    s_.ide_options.LocalLabelStartCol = c.column_one;
+    s_.ide_options.StricterAssemblyParsing = c.strict;
+    EXPECT_EQ(s_.tarn.TarnAssemble(source, c.basic), 1);
     std::vector<std::string> args = ReadLines(args_file);
     EXPECT_EQ(args, c.args);
   }
@@ -271,7 +271,7 @@ TEST_F(TarnBridgeTest, CommandLineFollowsTheOptions) {
 class StandInTest : public TarnBridgeTest {
  protected:
   void SetUp() override {
-    std::string good = s.temp.Path() + "good/";
+    std::string good = s_.temp.Path() + "good/";
     fs::create_directories(good);
     fs::copy_file(std::string(BUILD_DEBUG_FIXTURES) + "/tarn_bridge/watch_break_reset.asm",
                   good + "prog.asm");
@@ -280,13 +280,13 @@ class StandInTest : public TarnBridgeTest {
     launch.arguments = {"/F", "BIN16", "/E", "KESTRIAN", good + "prog.asm"};
     ASSERT_EQ(platform::RunProcess(launch).exit_code, 0);
     good_ = good;
-    source_ = s.WriteSource("prog.asm", "; the stand-ins do not read it\n");
+    source_ = s_.WriteSource("prog.asm", "; the stand-ins do not read it\n");
   }
 
   // The stand-in copies the good outputs, then runs the extra commands, then exits.
   void PlaceCopyingStandIn(const std::string& extra, const std::string& exit) {
-    s.PlaceStandIn("mkdir -p 'TARN Output'\ncp '" + good_ + "prog.map' '" + good_ + "prog.obj' '" +
-                   good_ + "prog.sym' 'TARN Output/'\n" + extra + "\n" + exit + "\n");
+    s_.PlaceStandIn("mkdir -p 'TARN Output'\ncp '" + good_ + "prog.map' '" + good_ + "prog.obj' '" +
+                    good_ + "prog.sym' 'TARN Output/'\n" + extra + "\n" + exit + "\n");
   }
 
   std::string good_;
@@ -321,25 +321,25 @@ TEST_F(StandInTest, ExitCodesAndMissingOutputs) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.extra) + " / " + c.exit);
     PlaceCopyingStandIn(c.extra, c.exit);
-    ASSERT_TRUE(s.tarn.TARN_Init(s.tool_folder));
-    ASSERT_TRUE(s.tarn.TarnClearOutputDir());
-    MarkImage(*s.image);
+    ASSERT_TRUE(s_.tarn.TARN_Init(s_.tool_folder));
+    ASSERT_TRUE(s_.tarn.TarnClearOutputDir());
+    MarkImage(*s_.image);
 
-    EXPECT_EQ(s.tarn.TarnAssemble(source_, false), c.result);
+    EXPECT_EQ(s_.tarn.TarnAssemble(source_, false), c.result);
 
     if (c.loaded) {
-      EXPECT_EQ(s.image->WorkingImage[3], Used(0xA01));
-      EXPECT_EQ(s.image->BreakAddress, 2);
-      EXPECT_EQ(s.image->WatchCount, 2);
-      EXPECT_EQ(s.tarn.FindSymbolInfo("loop", true).Value, 1);
-      s.tarn.TarnCleanup();
+      EXPECT_EQ(s_.image->WorkingImage[3], Used(0xA01));
+      EXPECT_EQ(s_.image->BreakAddress, 2);
+      EXPECT_EQ(s_.image->WatchCount, 2);
+      EXPECT_EQ(s_.tarn.FindSymbolInfo("loop", true).Value, 1);
+      s_.tarn.TarnCleanup();
     } else {
-      ExpectMarkedImage(*s.image);
-      EXPECT_TRUE(s.tarn.Symbols().empty());
-      EXPECT_TRUE(s.tarn.MapRecords().empty());
-      EXPECT_TRUE(s.tarn.Watches().empty());
+      ExpectMarkedImage(*s_.image);
+      EXPECT_TRUE(s_.tarn.Symbols().empty());
+      EXPECT_TRUE(s_.tarn.MapRecords().empty());
+      EXPECT_TRUE(s_.tarn.Watches().empty());
     }
-    EXPECT_EQ(s.tarn.LastAssembledSource(), c.result < 10 ? source_ : "");
+    EXPECT_EQ(s_.tarn.LastAssembledSource(), c.result < 10 ? source_ : "");
   }
 }
 
@@ -347,56 +347,58 @@ TEST_F(StandInTest, ErrorFileWithCrLfLines) {
   PlaceCopyingStandIn(
       "printf 'prog.asm(2) first\\r\\nprog.asm(3) second\\r\\n' > 'TARN Output/prog.err'",
       "exit 1");
-  ASSERT_TRUE(s.tarn.TARN_Init(s.tool_folder));
-  ASSERT_EQ(s.tarn.TarnAssemble(source_, false), 1);
-  ASSERT_TRUE(s.tarn.LoadTarnErrors());
-  EXPECT_EQ(s.tarn.Errors(), (std::vector<std::string>{"prog.asm(2) first", "prog.asm(3) second"}));
+  ASSERT_TRUE(s_.tarn.TARN_Init(s_.tool_folder));
+  ASSERT_EQ(s_.tarn.TarnAssemble(source_, false), 1);
+  ASSERT_TRUE(s_.tarn.LoadTarnErrors());
+  EXPECT_EQ(s_.tarn.Errors(),
+            (std::vector<std::string>{"prog.asm(2) first", "prog.asm(3) second"}));
 }
 
 TEST_F(TarnBridgeTest, ProgramMissingOrNotExecutable) {
-  ASSERT_FALSE(s.tarn.TARN_Init(s.tool_folder));
-  s.boxes.Clear();
-  std::string source = s.WriteSource("prog.asm", "        END\n");
-  EXPECT_EQ(s.tarn.TarnAssemble(source, false), kTarnMissing);
-  ASSERT_EQ(s.boxes.Boxes().size(), 1u);
-  EXPECT_EQ(s.boxes.Boxes()[0].text, "Couldn't find TARN.DLL\r" + s.tool_folder);
-  EXPECT_EQ(s.boxes.Boxes()[0].caption, "Start up ERROR");
-  EXPECT_EQ(s.tarn.LastAssembledSource(), "");
+  ASSERT_FALSE(s_.tarn.TARN_Init(s_.tool_folder));
+  s_.boxes.Clear();
+  std::string source = s_.WriteSource("prog.asm", "        END\n");
+  EXPECT_EQ(s_.tarn.TarnAssemble(source, false), kTarnMissing);
+  ASSERT_EQ(s_.boxes.Boxes().size(), 1u);
+  EXPECT_EQ(s_.boxes.Boxes()[0].text, "Couldn't find TARN.DLL\r" + s_.tool_folder);
+  EXPECT_EQ(s_.boxes.Boxes()[0].caption, "Start up ERROR");
+  EXPECT_EQ(s_.tarn.LastAssembledSource(), "");
 
-  s.boxes.Clear();
-  std::ofstream(s.tool_folder + kTarnProgramName) << "#!/bin/sh\nexit 0\n";
-  fs::permissions(s.tool_folder + kTarnProgramName, fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(s.tarn.TarnAssemble(source, false), kTarnNotRun);
-  ASSERT_EQ(s.boxes.Boxes().size(), 1u);
-  EXPECT_EQ(s.boxes.Boxes()[0].text, "Couldn't start TARN.dll");
-  EXPECT_EQ(s.tarn.LastAssembledSource(), "");
+  s_.boxes.Clear();
+  std::ofstream(s_.tool_folder + kTarnProgramName) << "#!/bin/sh\nexit 0\n";
+  fs::permissions(s_.tool_folder + kTarnProgramName,
+                  fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(s_.tarn.TarnAssemble(source, false), kTarnNotRun);
+  ASSERT_EQ(s_.boxes.Boxes().size(), 1u);
+  EXPECT_EQ(s_.boxes.Boxes()[0].text, "Couldn't start TARN.dll");
+  EXPECT_EQ(s_.tarn.LastAssembledSource(), "");
 }
 
 TEST_F(TarnBridgeTest, InitCreatesTheFolderAndLooksForTheProgram) {
-  std::string missing = s.temp.Path() + "new/tools/";
-  EXPECT_FALSE(s.tarn.TARN_Init(missing));
+  std::string missing = s_.temp.Path() + "new/tools/";
+  EXPECT_FALSE(s_.tarn.TARN_Init(missing));
   EXPECT_TRUE(fs::is_directory(missing));
-  ASSERT_EQ(s.boxes.Boxes().size(), 2u);
-  EXPECT_EQ(s.boxes.Boxes()[0].text, "Created TARN directory: " + missing);
-  EXPECT_EQ(s.boxes.Boxes()[0].caption, "Created directory for TARN");
-  EXPECT_EQ(s.boxes.Boxes()[1].text,
+  ASSERT_EQ(s_.boxes.Boxes().size(), 2u);
+  EXPECT_EQ(s_.boxes.Boxes()[0].text, "Created TARN directory: " + missing);
+  EXPECT_EQ(s_.boxes.Boxes()[0].caption, "Created directory for TARN");
+  EXPECT_EQ(s_.boxes.Boxes()[1].text,
             "TARN will not be available as an assembler option.\rTARN.DLL is missing from QV-Key "
             "directory.\r");
-  EXPECT_EQ(s.boxes.Boxes()[1].caption, "TARN_Init() Error");
+  EXPECT_EQ(s_.boxes.Boxes()[1].caption, "TARN_Init() Error");
 
-  s.boxes.Clear();
-  WriteBytes(s.temp.Path() + "plain file", "x");
-  std::string impossible = s.temp.Path() + "plain file/tools/";
-  EXPECT_FALSE(s.tarn.TARN_Init(impossible));
-  ASSERT_EQ(s.boxes.Boxes().size(), 2u);
-  EXPECT_EQ(s.boxes.Boxes()[0].text, "Couldn't create TARN directory:\r\r" + impossible);
-  EXPECT_EQ(s.boxes.Boxes()[0].caption, "Error creating directory");
+  s_.boxes.Clear();
+  WriteBytes(s_.temp.Path() + "plain file", "x");
+  std::string impossible = s_.temp.Path() + "plain file/tools/";
+  EXPECT_FALSE(s_.tarn.TARN_Init(impossible));
+  ASSERT_EQ(s_.boxes.Boxes().size(), 2u);
+  EXPECT_EQ(s_.boxes.Boxes()[0].text, "Couldn't create TARN directory:\r\r" + impossible);
+  EXPECT_EQ(s_.boxes.Boxes()[0].caption, "Error creating directory");
 
-  s.boxes.Clear();
-  s.PlaceRealTarn();
-  EXPECT_TRUE(s.tarn.TARN_Init(s.tool_folder.substr(0, s.tool_folder.size() - 1)));
-  EXPECT_EQ(s.tarn.ToolFolder(), s.tool_folder);
-  EXPECT_TRUE(s.boxes.Boxes().empty());
+  s_.boxes.Clear();
+  s_.PlaceRealTarn();
+  EXPECT_TRUE(s_.tarn.TARN_Init(s_.tool_folder.substr(0, s_.tool_folder.size() - 1)));
+  EXPECT_EQ(s_.tarn.ToolFolder(), s_.tool_folder);
+  EXPECT_TRUE(s_.boxes.Boxes().empty());
 }
 
 TEST_F(TarnBridgeTest, VersionText) {
@@ -409,26 +411,26 @@ TEST_F(TarnBridgeTest, VersionText) {
       {"echo 'Version as integer: 20800'\nexit 0\n", "2.08"},
       {"echo 'no number here'\nexit 42\n", "0.00.42"},
   };
-  ASSERT_FALSE(s.tarn.TARN_Init(s.tool_folder));
-  s.boxes.Clear();
-  EXPECT_EQ(s.tarn.TarnVersionText(), "");
+  ASSERT_FALSE(s_.tarn.TARN_Init(s_.tool_folder));
+  s_.boxes.Clear();
+  EXPECT_EQ(s_.tarn.TarnVersionText(), "");
   for (const auto& c : cases) {
-    s.PlaceStandIn(c.body);
-    EXPECT_EQ(s.tarn.TarnVersionText(), c.text) << c.body;
+    s_.PlaceStandIn(c.body);
+    EXPECT_EQ(s_.tarn.TarnVersionText(), c.text) << c.body;
   }
-  s.PlaceRealTarn();
-  EXPECT_EQ(s.tarn.TarnVersionText(), "1.51.07");
+  s_.PlaceRealTarn();
+  EXPECT_EQ(s_.tarn.TarnVersionText(), "1.51.07");
 }
 
 TEST_F(TarnBridgeTest, OutputFolderFilesAreDeleted) {
-  s.PlaceRealTarn();
-  ASSERT_TRUE(s.tarn.TARN_Init(s.tool_folder));
-  ASSERT_EQ(s.tarn.TarnAssemble(s.Source("watch_break_reset.asm"), false), 0);
+  s_.PlaceRealTarn();
+  ASSERT_TRUE(s_.tarn.TARN_Init(s_.tool_folder));
+  ASSERT_EQ(s_.tarn.TarnAssemble(s_.Source("watch_break_reset.asm"), false), 0);
 
-  WriteBytes(s.OutputFolder() + "other", "x");
-  ASSERT_TRUE(s.tarn.TarnClearOutputDir());
-  EXPECT_EQ(s.tarn.TarnGetOutputDir(), s.OutputFolder());
-  EXPECT_TRUE(fs::is_empty(s.OutputFolder()));
+  WriteBytes(s_.OutputFolder() + "other", "x");
+  ASSERT_TRUE(s_.tarn.TarnClearOutputDir());
+  EXPECT_EQ(s_.tarn.TarnGetOutputDir(), s_.OutputFolder());
+  EXPECT_TRUE(fs::is_empty(s_.OutputFolder()));
 }
 
 }  // namespace

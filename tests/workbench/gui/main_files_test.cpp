@@ -122,7 +122,7 @@ TEST_F(MainFilesTest, TheFileListScrollsSidewaysOnlyForANameThatDoesNotFit) {
 
 TEST_F(MainFilesTest, CloseAllStandsInTheMenuWhileMoreThanOneEditorIsOpen) {
   // New asks which language the editor is for.
-  const auto New = [this] {
+  const auto file_new = [this] {
     boxes_.Answer(platform::kAnswerYes);
     Form().ClickMenuItem(editor_frm::FileNewTBTN);
   };
@@ -135,9 +135,9 @@ TEST_F(MainFilesTest, CloseAllStandsInTheMenuWhileMoreThanOneEditorIsOpen) {
   };
   const Step steps[] = {
       {"the window's first blank editor", [] {}},
-      {"New", [&New] { New(); }},
+      {"New", [&file_new] { file_new(); }},
       {"Close", [this] { Form().ClickMenuItem(main_menu::FileCloseMENUITM); }},
-      {"New again", [&New] { New(); }},
+      {"New again", [&file_new] { file_new(); }},
       {"a file", [&] { Form().OpenSourceFile(a); }},
       {"a second file", [&] { Form().OpenSourceFile(b); }},
       {"Close All", [this] { Form().ClickMenuItem(main_menu::FileCloseAllMENUITM); }},
