@@ -68,6 +68,7 @@ void KeyLink::ComInit() {
   echo_pending_ = 0;
   scrambler_.SetState(0);
   keyed_ = false;
+  lost_step_ = kLinkOk;
   tx_.clear();
   rx_position_ = rx_count_ = 0;
   link_state_ = 0;
@@ -125,6 +126,7 @@ bool KeyLink::KeyHandshake() {
   rx_position_ = rx_count_ = 0;
   echo_pending_ = 0;
   keyed_ = false;
+  lost_step_ = kLinkOk;
   timeout_ms_ = kDefaultTimeoutMs;
   link_open_ = true;
 
@@ -146,6 +148,10 @@ bool KeyLink::KeyHandshake() {
   if (!FlushTx()) return give_up();
 
   probing_ = true;
+  if (!AwaitProbeEcho()) {
+    probing_ = false;
+    return give_up();
+  }
   bool read_failed = false;
   for (char expected : kIdentification) {
     std::uint8_t c = 0;
@@ -178,10 +184,33 @@ bool KeyLink::KeyHandshake() {
   return true;
 }
 
+bool KeyLink::AwaitProbeEcho() {
+  // Counting the echo would not do: a slow key may still be sending what is left of the last
+  // session (the echo of its close's byte, the reply to it) after the port settled. Whatever
+  // comes before the probe's own echo is that, and the answer follows the echo.
+  echo_pending_ = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms_);
+  std::string recent;
+  while (recent != kProbe) {
+    if (rx_position_ >= rx_count_) {
+      // A read that failed, or a time-out, which clears probing: no key answers here.
+      if (!ReadWithEchoSkip(deadline) || !probing_) return false;
+      continue;
+    }
+    recent += static_cast<char>(rx_[rx_position_++]);
+    if (recent.size() > kProbe.size()) recent.erase(0, 1);
+  }
+  return true;
+}
+
 void KeyLink::CloseKey() {
   if (!link_open_) return;
-  SendScrambled(0);
-  std::ignore = FlushTx();  // the key may be gone already; the port closes either way
+  // Out of step, the key would take the close's byte for another command; the state of the
+  // failure is left for its report.
+  if (InStep()) {
+    SendScrambled(0);
+    std::ignore = FlushTx();  // the key may be gone already; the port closes either way
+  }
   ClosePortHandle();
   key_open_ = false;
   if (monitor_wanted_) ApplyCtsMonitorAt(true, in_use_.number);
@@ -205,6 +234,12 @@ void KeyLink::SendWord(std::uint16_t word) {
 
 bool KeyLink::FlushTx() {
   link_state_ = kLinkOk;
+  if (!InStep()) {
+    // The key would unscramble the bytes into other commands, an erase among them.
+    tx_.clear();
+    link_state_ = lost_step_;
+    return false;
+  }
   bool ok = true;
   std::size_t written = 0;
   if (!port_ || !port_->Write(tx_, std::chrono::milliseconds(timeout_ms_), written)) {
@@ -220,9 +255,12 @@ bool KeyLink::FlushTx() {
   return ok;
 }
 
-bool KeyLink::ReadWithEchoSkip() {
+bool KeyLink::ReadWithEchoSkip(std::chrono::steady_clock::time_point deadline) {
   link_state_ = kLinkOk;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms_);
+  if (!InStep()) {
+    link_state_ = lost_step_;
+    return false;
+  }
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -233,6 +271,7 @@ bool KeyLink::ReadWithEchoSkip() {
     if (!port_ || !port_->Read(rx_, left, got)) {
       link_state_ = kLinkCannotRead;
       probing_ = false;
+      if (keyed_) lost_step_ = link_state_;
       return false;
     }
     if (echo_pending_ >= got) {
@@ -249,12 +288,15 @@ bool KeyLink::ReadWithEchoSkip() {
     return true;
   }
   link_state_ = kLinkKeyNotFound;
+  if (keyed_) lost_step_ = link_state_;
   return false;
 }
 
 bool KeyLink::ReceiveScrambled(std::uint8_t& b) {
   if (rx_position_ >= rx_count_) {
-    if (!ReadWithEchoSkip()) return false;
+    if (!ReadWithEchoSkip(std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(timeout_ms_)))
+      return false;
     // A probe that timed out hands out nothing; the handshake sees probing cleared.
     if (rx_position_ >= rx_count_) {
       b = 0;

@@ -5,7 +5,9 @@
 //
 // A protocol command is a run of SendScrambled/SendWord, one FlushTx, then ReceiveScrambled/
 // ReceiveWord for the reply. Operations return a Boolean and leave the reason in LinkState();
-// nothing here raises, and the caller decides whether to call ReportLinkError.
+// nothing here raises, and the caller decides whether to call ReportLinkError. A reply that does
+// not come leaves the link out of step until the next handshake (InStep): a late reply is never
+// taken for the answer to a later command, and nothing more is sent.
 //
 // The link has no lock: one thread at a time uses it (the GUI thread, or the programming
 // worker, which starts only while the link is closed). IsLinkOpen may be asked from any
@@ -132,6 +134,12 @@ class KeyLink {
   [[nodiscard]] bool ReceiveWord(std::int16_t& word);
   [[nodiscard]] bool ReceiveBytes(std::span<std::uint8_t> buffer);
   [[nodiscard]] bool ReceiveWords(std::span<std::int16_t> buffer);
+  // False from a reply that did not come (a time-out, or a read that failed) until the next
+  // handshake. The key and the link then step their scramblers in another order: the late
+  // reply would be taken for the answer to a later command, and what the link sends would
+  // reach the key as other bytes. Every flush and receive fails at once, with the state of that
+  // first failure, and neither writes nor reads.
+  bool InStep() const { return lost_step_ == kLinkOk; }
 
   void SetLinkTimeout(int milliseconds) { timeout_ms_ = milliseconds; }
   // The wait after the port opens; a port that is ready at once (a fuzz target's) may make it
@@ -158,7 +166,8 @@ class KeyLink {
 
  private:
   bool KeyHandshake();
-  bool ReadWithEchoSkip();
+  bool AwaitProbeEcho();
+  bool ReadWithEchoSkip(std::chrono::steady_clock::time_point deadline);
   void ApplyCtsMonitorAt(bool on, int port_number);
 
   platform::SerialPortOpener& ports_;
@@ -190,6 +199,7 @@ class KeyLink {
   std::size_t rx_position_ = 0;
   std::size_t rx_count_ = 0;
   std::int32_t link_state_ = 0;
+  std::int32_t lost_step_ = kLinkOk;  // the state of the failure that put the link out of step
   std::chrono::steady_clock::time_point monitor_opened_{};
 };
 

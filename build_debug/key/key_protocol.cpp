@@ -231,22 +231,30 @@ bool QvKeyUnit::ProgramThroughOpenKey(bool run, const RunImage& image) {
   ApplySize(MemorySizeOf(image.working_fusex, image.device4k));
   const ConfigurationHeader header =
       HeaderOf(image.words[kFusexIndex], image.words[kFuseIndex], image.device4k, trim_);
-  MeasureWithTrimHighBitFirst(header.fusex);
-  if (cancel_) return false;
+  if (!MeasureWithTrimHighBitFirst(header.fusex) || cancel_) return false;
   if (!EnterProgramming()) return false;
   SendHeader(header.fusex, header.fuse);
   if (!SendProgramBlocks(image.words)) return false;
   if (!CheckLastProgramBlock()) return false;
   if (!SendIdWords(image.words)) return false;
-  FinishProgramming();
+  // The chip is programmed whatever the key answers to the finish. A key that does not answer
+  // at all is out of step: the run's clock commands would reach it garbled.
+  if (!FinishProgramming()) {
+    if (!run) return true;
+    link_.ReportLinkError();
+    return false;
+  }
   if (!run) return true;
   return ClockOnAt(image.clock_hz) && ReleaseChip();
 }
 
-void QvKeyUnit::MeasureWithTrimHighBitFirst(std::uint16_t header_fusex) {
-  if (header_fusex & kFusexTrimHighBit) return;
+bool QvKeyUnit::MeasureWithTrimHighBitFirst(std::uint16_t header_fusex) {
+  if (header_fusex & kFusexTrimHighBit) return true;
   std::uint16_t ignored = 0;
+  // Neither its count nor its status matters (a failed one has its box); a key that did not
+  // answer does: it is out of step, and its late reply would be taken for the next status.
   std::ignore = MeasureOscillator(header_fusex | kFusexTrimHighBit, ignored);
+  return link_.InStep();
 }
 
 bool QvKeyUnit::EnterProgramming() {
@@ -293,13 +301,13 @@ bool QvKeyUnit::SendIdWords(const WordArray& words) {
   return FlushAndCheck();
 }
 
-void QvKeyUnit::FinishProgramming() {
-  // The chip is programmed whatever the key answers to the finish.
+bool QvKeyUnit::FinishProgramming() {
   SendCommand(kFinish);
+  // A failed flush shows in the reply that does not come.
   std::ignore = link_.FlushTx();
   std::int16_t word = 0;
   std::uint8_t byte = 0;
-  std::ignore = link_.ReceiveWord(word) && link_.ReceiveScrambled(byte);
+  return link_.ReceiveWord(word) && link_.ReceiveScrambled(byte);
 }
 
 void QvKeyUnit::EndRun(bool ok) {
@@ -373,10 +381,14 @@ bool QvKeyUnit::MeasureOscillator(std::uint16_t fusex, std::uint16_t& count) {
   link_.SetLinkTimeout(PulsedReplyTimeoutMs(1, measure_pulse_, adaptive_a_));
   if (!FlushAndCheck()) return false;
   SendCommand(kFinish);
-  if (!link_.FlushTx()) return false;
   std::int16_t word = 0;
   std::uint8_t ignored = 0;
-  if (!link_.ReceiveWord(word) || !link_.ReceiveScrambled(ignored)) return false;
+  if (!link_.FlushTx() || !link_.ReceiveWord(word) || !link_.ReceiveScrambled(ignored)) {
+    // Reported here: the close at the run's end would put the link's state back to "ok"
+    // before anyone said what went wrong.
+    link_.ReportLinkError();
+    return false;
+  }
   count = static_cast<std::uint16_t>(word);
   return true;
 }

@@ -88,6 +88,7 @@ void ChipModel::Finish(KeyIo& io) {
     last_count_ = 0;
     mode_ = Mode::Idle;
   }
+  TakeTime(0);
   io.SendWord(count);
   io.Send(0);
 }
@@ -106,6 +107,7 @@ void ChipModel::One(KeyIo& io) {
       measured_.push_back(word);
       last_count_ = config_.counts[static_cast<std::size_t>(TrimOf(word))];
     }
+    TakeTime(1);
     io.Send(Status(1));
     return;
   }

@@ -35,7 +35,8 @@ struct ChipConfig {
   std::array<std::uint16_t, 8> counts{};        // oscillator measurement counts by trim
   std::map<std::uint8_t, std::uint8_t> status;  // a command's status byte other than 0
   // How long the chip takes before the status of the first header (2), program block (32) or
-  // ID block (16) it is sent; later ones answer at once.
+  // ID block (16) it is sent, or of the first measurement (1; an erase answers at once), or
+  // before the reply to the first finish (0); later ones answer at once.
   std::map<std::uint8_t, std::chrono::milliseconds> first_status_delay;
 };
 

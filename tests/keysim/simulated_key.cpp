@@ -228,6 +228,8 @@ class SimulatedKey::Session : public KeyIo {
     std::vector<std::uint8_t> echo = heard;
     if (config_.wrong_echo)
       for (auto& b : echo) b = static_cast<std::uint8_t>(~b);
+    if (!keyed_ && !config_.late_bytes.empty() && !key_.late_sent_.exchange(true))
+      Write(config_.late_bytes);
     Write(echo);
     pending_.insert(pending_.end(), heard.begin(), heard.end());
   }

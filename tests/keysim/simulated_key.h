@@ -15,7 +15,7 @@
 // Faults on demand: silence, speeds, a wrong identification character, an answer to the probe
 // that breaks off, replies split into single bytes, a delay before each reply, an echo that differs
 // from what was sent, a stall (the key goes quiet) or a hang-up (the key is unplugged) after some
-// bytes of commands.
+// bytes of commands, and bytes of the last session that come only after the link has settled.
 //
 // The key runs on a thread of its own from construction to destruction; every member may be
 // called from any other thread meanwhile.
@@ -47,6 +47,10 @@ struct KeyConfig {
   int answer_cut = -1;      // sends only this many bytes of its answer to the probe
   long stall_after = -1;    // command bytes after which the key stops echoing and answering
   long hang_up_after = -1;  // command bytes after which the key is unplugged
+  // Put on the wire once, just before the key's first echo (of the probe): what a slow key sends
+  // of the last session after the link has opened and settled, such as the echo of the last
+  // close's byte, which it took in only then.
+  std::vector<std::uint8_t> late_bytes;
 };
 
 // The key's scrambler, written as the key's firmware sees it: the exact inverse of the link's
@@ -133,6 +137,7 @@ class SimulatedKey {
   std::atomic<bool> stop_{false};
   std::atomic<bool> unplug_{false};
   std::atomic<bool> unplugged_{false};
+  std::atomic<bool> late_sent_{false};  // the late bytes are out
   std::atomic<int> handshakes_{0};
   std::atomic<int> handshake_speed_{0};
   std::atomic<long> noise_bytes_{0};

@@ -54,12 +54,17 @@ class KeyLinkTest : public KeyFixture {
     return key;
   }
 
-  // Sends `bytes` through the key's loopback and reads them back.
-  std::vector<std::uint8_t> RoundTrip(KeyLink& link, const std::vector<std::uint8_t>& bytes) {
+  // Sends `bytes` through the key's loopback; false when the flush failed.
+  [[nodiscard]] static bool SendLoopback(KeyLink& link, const std::vector<std::uint8_t>& bytes) {
     link.SendScrambled(kLoopback);
     link.SendWord(static_cast<std::uint16_t>(bytes.size()));
     for (auto b : bytes) link.SendScrambled(b);
-    EXPECT_TRUE(link.FlushTx());
+    return link.FlushTx();
+  }
+
+  // Sends `bytes` through the key's loopback and reads them back.
+  std::vector<std::uint8_t> RoundTrip(KeyLink& link, const std::vector<std::uint8_t>& bytes) {
+    EXPECT_TRUE(SendLoopback(link, bytes));
     std::vector<std::uint8_t> back(bytes.size());
     EXPECT_TRUE(link.ReceiveBytes(back)) << "state " << link.LinkState();
     return back;
@@ -252,6 +257,41 @@ TEST_F(KeyLinkTest, BytesWaitingInThePortBeforeTheOpenAreDropped) {
   link_.CloseKey();
 }
 
+// A slow key may send what is left of the last session (the echo of its close's byte, the
+// reply to it) only after the port has opened and settled: those bytes come before the probe's
+// echo and are no part of the answer. Taken as the first of the echo, they would shift the
+// identification, the seed and the firmware byte, and every command after would be garbled.
+TEST_F(KeyLinkTest, LateBytesOfTheLastSessionAreNoPartOfTheHandshake) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> late;
+  };
+  const Case cases[] = {
+      {"the close's echo", {0x85}},
+      {"the reply to the close", {0x7B, 0x22, 0x2E}},
+      {"the echo and the reply", {0x85, 0x7B, 0x22, 0x2E}},
+      // Bytes that start like the probe's echo, or end like it.
+      {"a start of the probe", {' ', 'Q', 'V'}},
+      {"an end of the probe", {'K', 'e', 'y', ' '}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    keys_.clear();
+    KeyConfig config;
+    config.late_bytes = c.late;
+    auto& key = StartKey(config);
+    KeyLink link{opener_, messages_};
+    link.ComInit();
+    ASSERT_TRUE(link.OpenKey());
+    EXPECT_EQ(link.LinkState(), kLinkOk);
+    EXPECT_EQ(link.GetScramblerState(), kDefaultSeedState);
+    EXPECT_EQ(link.FirmwareVersion(), 3);
+    EXPECT_EQ(RoundTrip(link, {0x12, 0xFE}), (std::vector<std::uint8_t>{0x12, 0xFE}));
+    EXPECT_EQ(link.GetScramblerState(), key.ScramblerState());
+    link.CloseKey();
+  }
+}
+
 TEST_F(KeyLinkTest, AWrongIdentificationCharacterMarksTheKeyNotFoundButOpens) {
   KeyConfig config;
   config.wrong_id_at = 3;
@@ -351,6 +391,45 @@ TEST_F(KeyLinkTest, AKeyThatGoesQuietEndsTheCommandAfterTheTimeOut) {
   EXPECT_EQ(link_.LinkState(), kLinkKeyNotFound);
   link_.ReportLinkError();
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"QV-Key not found on COM1"});
+  link_.CloseKey();
+}
+
+// A reply that comes after its time-out is the key's answer to a command the link has given
+// up on: taken for the reply to the next command it would be garbage handed on as good. The
+// link reads nothing more until it opens afresh, and every receive fails as the first did.
+TEST_F(KeyLinkTest, AReplyAfterItsTimeOutIsNeverTakenForTheNextOne) {
+  KeyConfig config;
+  config.reply_delay = std::chrono::milliseconds(400);
+  auto& key = StartKey(config);
+  link_.ComInit();
+  ASSERT_TRUE(link_.OpenKey());
+  ASSERT_TRUE(link_.InStep());
+  link_.SetLinkTimeout(100);
+  ASSERT_TRUE(SendLoopback(link_, {0x12, 0x34}));
+  std::vector<std::uint8_t> reply(2);
+  EXPECT_FALSE(link_.ReceiveBytes(reply));
+  EXPECT_EQ(link_.LinkState(), kLinkKeyNotFound);
+  EXPECT_FALSE(link_.InStep());
+  link_.ReportLinkError();
+
+  // The next command has time enough for the late reply to come. It does not go out, for the
+  // key would unscramble it into other bytes, and nothing is read for it.
+  link_.SetLinkTimeout(1000);
+  EXPECT_FALSE(SendLoopback(link_, {0x56, 0x78}));
+  EXPECT_EQ(link_.LinkState(), kLinkKeyNotFound);
+  EXPECT_FALSE(link_.ReceiveBytes(reply));
+  EXPECT_EQ(link_.LinkState(), kLinkKeyNotFound);
+  link_.ReportLinkError();
+  EXPECT_EQ(BoxTexts(),
+            (std::vector<std::string>{"QV-Key not found on COM1", "QV-Key not found on COM1"}));
+  link_.CloseKey();
+
+  // A new open is in step again, whatever is left of the last session.
+  ASSERT_TRUE(link_.OpenKey());
+  EXPECT_TRUE(link_.InStep());
+  EXPECT_EQ(link_.LinkState(), kLinkOk);
+  EXPECT_EQ(RoundTrip(link_, {0x9A, 0xBC}), (std::vector<std::uint8_t>{0x9A, 0xBC}));
+  EXPECT_EQ(link_.GetScramblerState(), key.ScramblerState());
   link_.CloseKey();
 }
 

@@ -281,6 +281,60 @@ TEST_F(KeyProtocolTest, EachStatusIsWaitedForAsLongAsItsCommandTakes) {
   }
 }
 
+// A slow key whose echo of the last close comes only after the port settled (a check of the
+// key right before the run) still programs the chip: the late byte is not taken for the
+// start of the handshake's answer, which would garble the seed and so the first status.
+TEST_F(KeyProtocolTest, ALateByteOfTheLastSessionLeavesTheRunInStep) {
+  KeyConfig key;
+  key.late_bytes = {0x85};
+  auto& chip = StartChip({}, key);
+  FillImage(*image_, false, 0x0BFE, 0x0FFA);
+  ASSERT_TRUE(unit_.StartProgramQV(false));
+  unit_.QVU_Cleanup();
+  EXPECT_TRUE(boxes_.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
+  EXPECT_EQ(unit_.LastRunOutcome(), RunOutcome::kProgrammed);
+  EXPECT_EQ(chip.Program()[2047], (2047 * 7 + 1) & 0x0FFF);
+}
+
+// A reply that the run goes on without when it does not come (the measurement before the
+// header, the finish before a run's clock) ends the run when it comes too late, with the
+// link's time-out report alone: by then the key is out of step, and its late reply must not
+// be taken for the status of the next command, nor the next command reach it garbled.
+TEST_F(KeyProtocolTest, AReplyTooLateForTheRunToGoOnEndsItWithTheTimeOut) {
+  struct Case {
+    const char* name;
+    bool device4k;  // the header of a 4,096-word part is preceded by a measurement
+    bool run;
+    std::uint8_t command;
+    int timeout_ms;
+    bool programmed;  // the reply came after the program words went out
+  };
+  // The measurement's status and its finish wait p + 1000 ms (p = 50); a run's finish waits as
+  // long as the ID words' status, 16q + 1000 ms (q = 20).
+  const Case cases[] = {{"measurement's status", true, false, 1, 1050, false},
+                        {"measurement's finish", true, false, 0, 1050, false},
+                        {"finish before the clock", false, true, 0, 1320, true}};
+  constexpr int kLate = 400;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    keys_.clear();
+    boxes_.Clear();
+    ChipConfig config;
+    config.first_status_delay[c.command] = std::chrono::milliseconds(c.timeout_ms + kLate);
+    auto& chip = StartChip(config);
+    FillImage(*image_, c.device4k, c.device4k ? 0x0FFF : 0x0BFE, 0x0FFA);
+    ASSERT_TRUE(unit_.StartProgramQV(c.run));
+    unit_.QVU_Cleanup();
+    EXPECT_EQ(unit_.LastRunOutcome(), RunOutcome::kFailed);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"QV-Key not found on COM1"});
+    EXPECT_EQ(chip.MeasuredWords(),
+              c.device4k ? std::vector<std::uint16_t>{0x0FFF} : std::vector<std::uint16_t>{});
+    EXPECT_EQ(chip.Program()[0], c.programmed ? 1 : 0x0FFF);
+    EXPECT_TRUE(chip.ClockWords().empty());
+    EXPECT_EQ(chip.Releases(), 0);
+  }
+}
+
 // While a run holds the link a second start is refused at once, and what the run programs is
 // what the image held at its start.
 TEST_F(KeyProtocolTest, ARunRefusesASecondStartAndProgramsWhatItTookAtItsStart) {
