@@ -182,7 +182,6 @@ class TScrivInput {
   TScrivInputHost& host_;
   // Input state (all clear at creation).
   bool alt_chord_ = false;
-  bool in_key_ = false;
   bool dragging_ = false;
   bool drag_copy_ = false;
   int32_t down_offset_ = 0;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "editor_control/flag_scope.h"
 #include "editor_control/input.h"
 
 namespace scrivlet {
@@ -97,7 +96,6 @@ bool TScrivInput::OpenPopupAtCaret() {
 }
 
 bool TScrivInput::EditingKey(uint16_t key, uint8_t mods) {
-  const FlagScope in_key(in_key_, true);
   StartColumnBlockOnChord(key, mods);
   // Looked up after the chord: its arrow grows the block it has just started.
   const TKeyBinding* binding = FindKeyBinding(key, mods, KeyState());

@@ -113,7 +113,6 @@ bool TParagraphsList::Collapse(int32_t para_index, int32_t level, bool collapse)
   }
   ShiftLines(i, -hidden);
   visible_line_count_ -= hidden;
-  pending_line_delta_ -= hidden;
   return true;
 }
 
@@ -155,7 +154,6 @@ uint8_t TParagraphsList::GetCharAt(int32_t offset) const {
 void TParagraphsList::ResetAfterLoad() {
   change_pending_ = false;
   first_changed_line_ = 0;
-  pending_line_delta_ = 0;
   first_changed_ = 0;
   last_changed_ = Count() - 1;
   last_scanned_ = -1;

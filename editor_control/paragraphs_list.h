@@ -195,7 +195,6 @@ class TParagraphsList : public TDynArray2<TParagraph, 1820> {
   int32_t first_changed_line_ = 0;
   int32_t first_changed_ = 0;
   int32_t last_changed_ = -1;
-  int32_t pending_line_delta_ = 0;
   int32_t last_scanned_ = -1;
   int32_t first_to_format_ = 0;
   int32_t last_to_format_ = -1;

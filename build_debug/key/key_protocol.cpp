@@ -238,13 +238,11 @@ bool QvKeyUnit::ProgramThroughOpenKey(bool run, const RunImage& image) {
   if (!CheckLastProgramBlock()) return false;
   if (!SendIdWords(image.words)) return false;
   // The chip is programmed whatever the key answers to the finish. A key that does not answer
-  // at all is out of step: the run's clock commands would reach it garbled.
-  if (!FinishProgramming()) {
-    if (!run) return true;
-    link_.ReportLinkError();
-    return false;
-  }
+  // at all is out of step: the run's clock commands would reach it garbled, and the run ends
+  // with the link's report.
+  const bool answered = FinishProgramming();
   if (!run) return true;
+  if (!answered) return false;
   return ClockOnAt(image.clock_hz) && ReleaseChip();
 }
 

@@ -365,7 +365,7 @@ TEST_F(TarnBridgeTest, ProgramMissingOrNotExecutable) {
   EXPECT_EQ(s_.tarn.LastAssembledSource(), "");
 
   s_.boxes.Clear();
-  std::ofstream(s_.tool_folder + kTarnProgramName) << "#!/bin/sh\nexit 0\n";
+  s_.PlaceStandIn("exit 0\n");  // then made not executable
   fs::permissions(s_.tool_folder + kTarnProgramName,
                   fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(s_.tarn.TarnAssemble(source, false), kTarnNotRun);

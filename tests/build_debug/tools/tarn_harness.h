@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,13 @@ inline std::string ReadBytes(const std::string& path) {
   return s.str();
 }
 
+// A fixture file the test makes; a write that fails stops the test instead of testing nothing.
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
   fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  out.close();
+  if (!out) throw std::runtime_error("could not write the fixture file " + path);
 }
 
 inline std::vector<std::string> ReadLines(const std::string& path) {
@@ -73,7 +78,7 @@ struct TarnSession {
   }
   void PlaceStandIn(const std::string& body) {
     std::string path = tool_folder + kTarnProgramName;
-    std::ofstream(path) << "#!/bin/sh\n" << body;
+    WriteBytes(path, "#!/bin/sh\n" + body);
     fs::permissions(path, fs::perms::owner_all);
   }
   // A fixture source copied into the source folder; its full name.

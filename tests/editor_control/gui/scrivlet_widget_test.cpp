@@ -84,12 +84,10 @@ TEST_F(ScrivletWidgetTest, QtKeysBecomeTheControlsKeysWithShiftAndCtrl) {
     SCOPED_TRACE(QKeySequence(c.key | c.mods).toString().toStdString());
     Load(kText);
     w_->Memo().SetSelStart(4);
-    const QString text =
-        c.key == Qt::Key_X ? ((c.mods & Qt::ShiftModifier) ? "X" : "x") : QString();
-    if (text.isEmpty())
+    if (c.key != Qt::Key_X)
       QTest::keyClick(w_, c.key, c.mods);
     else
-      QTest::keyClick(w_, text[0].toLatin1(), c.mods);
+      QTest::keyClick(w_, (c.mods & Qt::ShiftModifier) ? 'X' : 'x', c.mods);
     EXPECT_EQ(w_->Memo().Text(), c.text);
     EXPECT_EQ(w_->Memo().GetSelStart(), c.caret);
     const int32_t anchor = w_->Memo().SelAnchor();
