@@ -40,7 +40,7 @@ int DoIfdef(TarnRun& run, bool skip_when_defined) {
   Token t = NextToken(run);
   if (t == Token::kEndOfLine) return ReportMessage(run, kError, kMsgMissingExpression);
   if (t != Token::kName) return ReportMessage(run, kError, kMsgBadInstruction);
-  bool defined = FindSymbol(run, run.lexer.text) != nullptr;
+  bool defined = DefinedSoFar(run, FindSymbol(run, run.lexer.text));
   return Open(run, defined == skip_when_defined);
 }
 

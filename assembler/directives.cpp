@@ -172,6 +172,7 @@ int DoSet(TarnRun& run, uint32_t, StatementResult& result) {
   if (symbol && symbol->kind == kSymVar) {
     symbol->value = v.value;
     symbol->bit = v.bit;
+    MeetSymbol(run, *symbol);
   } else {
     DefineName(run, name, v.value, v.bit, kSymVar);
   }
@@ -266,9 +267,13 @@ int DoMacro(TarnRun& run, uint32_t, StatementResult&) {
 
 // ENDM and EXITM end the innermost expansion (which also takes the expansion's part off the
 // last global label); outside one they are error 17.
-int DoEndm(TarnRun& run, uint32_t, StatementResult& result) {
+int DoEndm(TarnRun& run, uint32_t id, StatementResult& result) {
   if (!InMacroExpansion(run)) return ReportMessage(run, kError, kMsgUnmatchedMacro);
-  EndMacroExpansion(run);
+  if (id == kDirExitm) {
+    ExitMacroExpansion(run);
+  } else {
+    EndMacroExpansion(run);
+  }
   result.line_class = kLineNotListed;
   return 0;
 }

@@ -37,7 +37,11 @@ void RegisterOrBitName(TarnRun& run, std::string_view name) {
   int32_t reg = bit_name ? (k.opcode_template & 0xFF) : k.opcode_template;
   uint16_t bit = bit_name ? static_cast<uint16_t>(k.opcode_template >> 8) : 0;
   PushValue(run, reg, bit);
-  if (!FindSymbol(run, name)) DefineSymbolBit(run, name, reg, bit, bit_name ? kSymResb : kSymResv);
+  if (SymbolNode* symbol = FindSymbol(run, name)) {
+    MeetSymbol(run, *symbol);
+  } else {
+    DefineSymbolBit(run, name, reg, bit, bit_name ? kSymResb : kSymResv);
+  }
 }
 
 void NamePrimary(TarnRun& run) {
@@ -76,10 +80,14 @@ void NamePrimary(TarnRun& run) {
     }
     if (const SymbolNode* symbol = FindSymbol(run, name)) {
       PushValue(run, symbol->value, symbol->bit);
-    } else if (run.pass == 2 || run.expression.forward_reference) {
-      // Nothing is pushed: the caller's pop reads a cleared slot.
-      SetMessageArgument(run, name);
-      ReportMessage(run, kError, kMsgSymbolUndefined);
+    } else {
+      // A forward reference holds its operand's place (value 0): the operators around it pop
+      // what they pushed, however many such names one expression holds.
+      if (run.pass == 2 || run.expression.forward_reference) {
+        SetMessageArgument(run, name);
+        ReportMessage(run, kError, kMsgSymbolUndefined);
+      }
+      PushValue(run, 0, 0);
     }
   }
   NextToken(run);

@@ -1,5 +1,7 @@
 #include "assembler/labels.h"
 
+#include <vector>
+
 #include "assembler/lexer.h"
 #include "assembler/macros.h"
 #include "assembler/messages.h"
@@ -59,10 +61,26 @@ int DefineStatementLabel(TarnRun& run, ColumnRule rule) {
 
 namespace {
 
-// IsRedefinition for the symbol the name finds.
+// IsRedefinition for the symbol the name finds. Pass 2 meets pass 1's definitions again, in
+// the same order: the first definition it meets of a name that pass 1 defined is that one.
 bool IsRedefinitionOf(TarnRun& run, const SymbolNode* symbol) {
   if (!symbol || symbol->kind == kSymVar) return false;
-  return run.pass != 2 || symbol->pass1_line != ListingLineNumber(run);
+  if (run.pass != 2) return true;
+  return symbol->met_in_pass2 || symbol->pass1_line == SymbolNode::kNotDefinedInPass1;
+}
+
+// Pass 2 gives a symbol another value than pass 1 did: every reference made before this line
+// used pass 1's value, so the code around it is wrong. Only worth saying after a clean pass 1,
+// whose own errors explain any difference.
+bool MovedSincePass1(const TarnRun& run, const SymbolNode& symbol, int32_t value, uint16_t bit) {
+  if (symbol.kind == kSymVar || symbol.kind >= kSymWatch) return false;
+  if (run.messages.pass1_counts.errors > 0 || !run.pass_state.pass1_complete) return false;
+  return symbol.value != value || symbol.bit != bit;
+}
+
+void ReportPhaseError(TarnRun& run, std::string_view name) {
+  SetMessageArgument(run, name);
+  ReportMessage(run, kError, kMsgPhaseError);
 }
 
 }  // namespace
@@ -76,8 +94,10 @@ void DefineName(TarnRun& run, std::string_view name, int32_t value, uint16_t bit
     if (SymbolNode* symbol = FindSymbol(run, name)) {
       // A second definition has been reported by the caller; the first one stands.
       if (!IsRedefinitionOf(run, symbol)) {
+        if (MovedSincePass1(run, *symbol, value, bit)) ReportPhaseError(run, name);
         symbol->value = value;
         symbol->bit = bit;
+        MeetSymbol(run, *symbol);
       }
       return;
     }
@@ -97,6 +117,17 @@ void DefineName(TarnRun& run, std::string_view name, int32_t value, uint16_t bit
     if (symbol->pass1_line == SymbolNode::kNotDefinedInPass1) symbol->pass1_line = line;
   }
   DefineSymbolBit(run, name, value, bit, kind);
+}
+
+void CheckLabelsMetInPass2(TarnRun& run) {
+  std::vector<std::string> missed;
+  run.symbols.Walk([&](const SymbolNode& symbol) {
+    bool label = symbol.kind == kSymAddr || symbol.kind == kSymMemv;
+    if (label && symbol.pass1_line != SymbolNode::kNotDefinedInPass1 && !symbol.met_in_pass2)
+      missed.push_back(symbol.name);
+  });
+  if (run.messages.pass1_counts.errors > 0 || !run.pass_state.pass1_complete) return;
+  for (const std::string& name : missed) ReportPhaseError(run, name);
 }
 
 }  // namespace tarn

@@ -39,6 +39,11 @@ bool IsRedefinition(TarnRun& run, std::string_view name);
 
 // Defines `name`, or in pass 2 gives the symbol that pass 1 defined on this line its value
 // again; records pass-1 definitions for that check.
+// In pass 2, a value other than pass 1's is a phase error (after a clean pass 1).
 void DefineName(TarnRun& run, std::string_view name, int32_t value, uint16_t bit, uint8_t kind);
+
+// At the end of pass 2: a label that pass 1 defined and pass 2 never met is a phase error
+// (references to it carry an address where pass 2 put no such label).
+void CheckLabelsMetInPass2(TarnRun& run);
 
 }  // namespace tarn

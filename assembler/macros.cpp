@@ -1,5 +1,6 @@
 #include "assembler/macros.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "assembler/expression.h"
@@ -338,6 +339,7 @@ int ExpandMacroCall(TarnRun& run, MacroRecord& macro) {
   e.macro = &macro;
   e.local_base = m.local_total;
   e.arguments = std::move(arguments);
+  e.conditional_depth = run.pass_state.conditionals.levels.size();
   m.local_total += macro.local_count;
   ++m.expansions_started;
   if (read < 0) return -1;
@@ -363,6 +365,13 @@ int EndMacroExpansion(TarnRun& run) {
   if (run.macros.expansions.empty()) return -1;
   UndoExpansion(run);
   return 0;
+}
+
+int ExitMacroExpansion(TarnRun& run) {
+  if (run.macros.expansions.empty()) return -1;
+  std::vector<bool>& levels = run.pass_state.conditionals.levels;
+  levels.resize(std::min(levels.size(), run.macros.expansions.back().conditional_depth));
+  return EndMacroExpansion(run);
 }
 
 bool InMacroExpansion(const TarnRun& run) { return !run.macros.expansions.empty(); }

@@ -56,6 +56,8 @@ struct Expansion {
   // The arguments of this call; an inner call of the same macro has its own.
   std::vector<std::string> arguments;
   ReptState rept;  // REPT blocks inside the body
+  // Conditional levels open when the expansion began: EXITM closes those the body opened.
+  size_t conditional_depth = 0;
 };
 
 struct MacroState {
@@ -79,6 +81,9 @@ int ExpandMacroCall(TarnRun& run, MacroRecord& macro);
 
 // ENDM or EXITM inside an expansion: the rest of the body is not delivered. -1 outside one.
 int EndMacroExpansion(TarnRun& run);
+// EXITM: as EndMacroExpansion; the IF levels that the body opened end with it, since their
+// ENDIFs are among the lines not delivered.
+int ExitMacroExpansion(TarnRun& run);
 
 bool InMacroExpansion(const TarnRun& run);
 

@@ -86,6 +86,8 @@ const MessageRow kMessageTable[kMessageCount] = {
     {"Macro expansion exceeded %s characters", kMsgMacroExpansionTooLong, true},
     {"Numeric constant without # in front", kMsgConstantWithoutHash, true},
     {"USER WARNING: \"%s\"", kMsgUserWarning, true},
+    // A symbol that pass 2 places elsewhere than pass 1 did.
+    {"Phase error: value of <%s> differs between passes", kMsgPhaseError, true},
 };
 
 const MessageRow* FindMessage(int code) {

@@ -93,6 +93,7 @@ enum MessageCode : int {
   kMsgMacroExpansionTooLong = 74,
   kMsgConstantWithoutHash = 75,
   kMsgUserWarning = 76,
+  kMsgPhaseError = 77,
 };
 
 struct MessageRow {
@@ -101,7 +102,7 @@ struct MessageRow {
   bool has_argument;
 };
 
-inline constexpr int kMessageCount = 76;
+inline constexpr int kMessageCount = 77;
 extern const MessageRow kMessageTable[kMessageCount];
 
 // The row of a code, or nullptr.

@@ -31,6 +31,7 @@ int RunPass1(TarnRun& run) {
       ReportMessage(run, kError, kMsgBadInstruction);
     }
   }
+  run.pass_state.pass1_complete = outcome == 0;
   if (outcome == 0) SetPass1Defaults(run);
   run.sources.lines_read_pass1 = run.sources.total_lines;
   return outcome;

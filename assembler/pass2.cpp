@@ -2,6 +2,7 @@
 
 #include "assembler/encoding.h"
 #include "assembler/ieee695_writer.h"
+#include "assembler/labels.h"
 #include "assembler/lexer.h"
 #include "assembler/listing.h"
 #include "assembler/macros.h"
@@ -86,6 +87,7 @@ void RunPass2(TarnRun& run) {
       TakeListing(statement, &line);
       if (statement.instruction) Encode(run, statement, &line);
       end = statement.end;
+      if (end) CheckLabelsMetInPass2(run);
     } else if (first == Token::kNumber || first == Token::kHash) {
       ReportMessage(run, kError, kMsgBadInstruction);
     }

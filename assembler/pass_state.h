@@ -2,8 +2,8 @@
 // What one pass over the source keeps from statement to statement: the location counter, the
 // label of the current line, the conditional stack, the end flag and the settings only the
 // passes read. Both passes run the same statement code, so all of it starts afresh with
-// ResetForPass; only `pass1_definitions` and `oscillator_keyword` last from pass 1 into pass 2
-// (a symbol keeps the line of its pass-1 definition itself).
+// ResetForPass; only `pass1_definitions`, `pass1_complete` and `oscillator_keyword` last from pass
+// 1 into pass 2 (a symbol keeps the line of its pass-1 definition itself).
 //
 // Invariants: conditionals.levels.size() <= kConditionalLimit; `label` is empty when the line
 // has no label; a name in `pass1_definitions` is upper case.
@@ -48,6 +48,9 @@ struct PassState {
   bool list_expansions = true;  // EXPAND / NOEXPAND / LIST X=
   bool subtitle_given = false;  // SUBTITL keeps the first one
   int list_columns = 0;         // LIST C=, for the listing writer
+
+  // Pass 1 read the source to its end (it stops at a statement that fails). Kept for pass 2.
+  bool pass1_complete = false;
 
   // The command line's values of what RADIX and LIST change, taken at the start of pass 1:
   // each pass starts from them.

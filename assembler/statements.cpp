@@ -26,8 +26,11 @@ void EnterOperandNames(TarnRun& run) {
     std::string_view name = run.lexer.text;
     if (!LookupKeyword(run)) continue;
     const KeywordState& k = run.keyword;
-    if (k.directive || k.macro || k.id != kName || k.operand_count != 1 || FindSymbol(run, name))
+    if (k.directive || k.macro || k.id != kName || k.operand_count != 1) continue;
+    if (SymbolNode* symbol = FindSymbol(run, name)) {
+      MeetSymbol(run, *symbol);
       continue;
+    }
     bool bit_name = k.format == kFmtBitName;
     int32_t reg = bit_name ? (k.opcode_template & 0xFF) : k.opcode_template;
     uint16_t bit = bit_name ? static_cast<uint16_t>(k.opcode_template >> 8) : 0;
@@ -107,6 +110,11 @@ void BeginPass(TarnRun& run) {
   ResetEncodingState(run);
   if (run.pass == 2) {
     SetUpDevice(run);
+    // Defined before the first line: pass 2 meets them there too.
+    for (const char* name : {"__TARN", "__QV_IRC_CAL"}) {
+      SymbolNode* symbol = FindSymbol(run, name);
+      if (symbol && symbol->pass1_line == 0) MeetSymbol(run, *symbol);
+    }
     return;
   }
   run.image.break_address = kNoBreak;

@@ -91,6 +91,7 @@ SymbolNode& NewSymbol(TarnRun& run, std::string_view name, int32_t value, uint16
   node.bit = bit;
   node.kind = kind;
   node.has_bit = bit != 0 || run.expression.dot_used;
+  node.met_in_pass2 = run.pass == 2;
   return run.symbols.Insert(std::move(node));
 }
 
@@ -106,7 +107,16 @@ int SetSymbolBit(TarnRun& run, std::string_view name, int32_t value, uint16_t bi
   if (node->kind != kind) return 0;
   node->value = value;
   node->bit = bit;
+  MeetSymbol(run, *node);
   return 1;
+}
+
+void MeetSymbol(TarnRun& run, SymbolNode& node) {
+  if (run.pass == 2) node.met_in_pass2 = true;
+}
+
+bool DefinedSoFar(const TarnRun& run, const SymbolNode* node) {
+  return node && (run.pass != 2 || node->met_in_pass2);
 }
 
 int SetSymbol(TarnRun& run, std::string_view name, int32_t value, uint8_t kind) {

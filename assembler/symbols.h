@@ -45,6 +45,10 @@ struct SymbolNode {
   // a definition on another line is a redefinition there.
   int pass1_line = kNotDefinedInPass1;
   static constexpr int kNotDefinedInPass1 = -1;
+  // Pass 2 has defined or entered the name by now. Pass 2 starts with every symbol of pass 1
+  // in the table; a name that pass 2 has not met yet is, for IFDEF, not defined yet, as it
+  // was not at the same line of pass 1.
+  bool met_in_pass2 = false;
 };
 
 struct SymbolValue {
@@ -88,6 +92,11 @@ SymbolNode& NewSymbol(TarnRun& run, std::string_view name, int32_t value, uint16
 // changes) when the name exists with another kind, else 1.
 int SetSymbol(TarnRun& run, std::string_view name, int32_t value, uint8_t kind);
 int SetSymbolBit(TarnRun& run, std::string_view name, int32_t value, uint16_t bit, uint8_t kind);
+// In pass 2: pass 2 has now met the symbol (defined it, or entered a register name).
+void MeetSymbol(TarnRun& run, SymbolNode& node);
+// The name is defined at this point of the pass: in pass 2 only what pass 2 has met, so that
+// both passes answer IFDEF alike at every line.
+bool DefinedSoFar(const TarnRun& run, const SymbolNode* node);
 // Value and bit of a node; an absent node gives 0 and 0.
 SymbolValue ValueOf(const SymbolNode* node);
 

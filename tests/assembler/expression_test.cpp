@@ -287,12 +287,25 @@ TEST_F(ExpressionTest, SymbolsAndUndefinedNames) {
   EXPECT_EQ(Errors(), 1);
 }
 
-TEST_F(ExpressionTest, NothingIsPushedForAnUndefinedName) {
-  // The "+" pops the 7 as its right operand and a cleared slot as its left one.
+TEST_F(ExpressionTest, AnUndefinedNameTakesItsPlaceOnTheStack) {
+  // Its value in pass 1 does not matter, its place does: a forward reference must not sink
+  // the stack (a long sum of them once ended the run with exit 9).
   run_.pass = 1;
   Result r = Eval("7 + later");
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.value, 7);
-  EXPECT_EQ(run_.expression.depth, -1);
+  EXPECT_EQ(run_.expression.depth, 0);
+  std::string sum = "later";
+  for (int i = 0; i < 39; ++i) sum += "+later";
+  r = Eval(sum + "+0");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(run_.expression.lowest, 0);
+  // In pass 2 it is error 3; the operators around it still find their operands.
+  run_.pass = 2;
+  r = Eval("7 + missing + 1");
+  EXPECT_EQ(r.status, -1);
+  EXPECT_EQ(r.value, 8);
+  EXPECT_EQ(run_.expression.depth, 0);
 }
 
 TEST_F(ExpressionTest, LocationIterationAndLocalNames) {
@@ -357,14 +370,12 @@ TEST_F(ExpressionTest, StackOverflowEndsTheRunWithExit8) {
 }
 
 TEST_F(ExpressionTest, StackUnderflowEndsTheRunWithExit9) {
-  // In pass 1 an undefined name pushes nothing, so every "+" sinks the stack by one.
-  run_.pass = 1;
-  std::string text = "x";
-  for (int i = 0; i < 31; ++i) text += "+x";
-  Eval(text);
+  // A pop below the base reads a cleared slot, down to 32 below it.
+  ClearExpressionStack(run_);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(PopValue(run_).value, 0);
   EXPECT_EQ(run_.expression.lowest, -32);
   try {
-    Eval(text + "+x");
+    PopValue(run_);
     FAIL() << "no exit";
   } catch (const TarnExit& exit) {
     EXPECT_EQ(exit.code, 9);
@@ -374,7 +385,7 @@ TEST_F(ExpressionTest, StackUnderflowEndsTheRunWithExit9) {
 
 TEST_F(ExpressionTest, StatisticsLine) {
   Eval("1+(2*3)");
-  Eval("x");  // a cleared slot is popped: depth -1
+  Eval(",");  // no operand: a cleared slot is popped, depth -1
   PrintStackStatistics(run_);
   EXPECT_TRUE(Printed("\nExpression Evaluation Stack Stats - Min: -1, Max: 3\n"));
 }

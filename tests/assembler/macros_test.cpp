@@ -323,5 +323,55 @@ TEST_F(MacrosTest, CallArgumentsAreNotTokensOfTheStatement) {
       << console.str();
 }
 
+// EXITM inside an IF skips the ENDIF that closes it: the IF must end with the expansion, and
+// the levels open around the call must stay open.
+TEST(MacroExit, ClosesTheLevelsTheBodyOpened) {
+  struct Case {
+    const char* name;
+    std::string body;  // after the header and the definition of MX
+    int exit_code;
+    std::vector<std::string> code;  // "address word" of each code line
+    const char* error;              // a line of the error file, or ""
+  };
+  std::string calls;
+  for (int i = 0; i < 105; ++i) calls += "\tMX\n";
+  const Case cases[] = {
+      // Past the 100 levels that IF may open, had each call left its level open.
+      {"105 calls", calls + "\tDW 1\n", 0, {"0000 0001"}, ""},
+      {"stray ELSE",
+       "\tMX\n\tELSE\n\tDW 1\n",
+       1,
+       {"0000 0001"},
+       "p.asm(11) Line 13, Error 19, Pass 1: Unmatched ELSE"},
+      {"stray ENDIF",
+       "\tMX\n\tENDIF\n\tDW 1\n",
+       1,
+       {"0000 0001"},
+       "p.asm(11) Line 13, Error 20, Pass 1: Unmatched ENDIF"},
+      {"inside an open IF",
+       "\tIF 1\n\tMX\n\tELSE\n\tDW 2\n\tENDIF\n\tDW 1\n",
+       0,
+       {"0000 0001"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    tarn_test::WriteFile(dir / "p.asm", std::string(tarn_test::kQuietIdeHeader) +
+                                            "MX\tMACRO\n\tIF 1\n\tEXITM\n\tENDIF\n\tNOP\n"
+                                            "\tENDM\n" +
+                                            c.body + "\tEND\n");
+    auto r = tarn_test::RunTarnExe({"/F", "BIN16", "/E", "KESTRIAN", "p.asm"}, dir.path().string());
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.output.substr(0, 3000);
+    EXPECT_EQ(tarn_test::ListedCode(tarn_test::ReadFile(dir / "p.lst")), c.code);
+    std::string errors = tarn_test::ReadFile(dir / "p.err");
+    if (*c.error) {
+      EXPECT_NE(errors.find(std::string(c.error) + "\n"), std::string::npos) << errors;
+    } else {
+      EXPECT_EQ(errors, "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tarn

@@ -30,7 +30,9 @@ TEST(MessageTable, RowsAscendAndArgumentsMatchTheirTexts) {
   EXPECT_STREQ(FindMessage(76)->text, "USER WARNING: \"%s\"");
   EXPECT_STREQ(FindMessage(56)->text, "Source line is too long.  Max length = %s characters");
   EXPECT_EQ(FindMessage(0), nullptr);
-  EXPECT_EQ(FindMessage(77), nullptr);
+  // A row added after the 76: a symbol that pass 2 places elsewhere than pass 1.
+  EXPECT_STREQ(FindMessage(77)->text, "Phase error: value of <%s> differs between passes");
+  EXPECT_EQ(FindMessage(78), nullptr);
 }
 
 // Each named code is the row of its number, and the row holds the text that number stands for.
@@ -117,6 +119,7 @@ TEST(MessageTable, NamedCodesMatchTheirRows) {
       {kMsgMacroExpansionTooLong, 74, "Macro expansion exceeded %s characters"},
       {kMsgConstantWithoutHash, 75, "Numeric constant without # in front"},
       {kMsgUserWarning, 76, "USER WARNING: \"%s\""},
+      {kMsgPhaseError, 77, "Phase error: value of <%s> differs between passes"},
   };
   ASSERT_EQ(std::size(kNamed), static_cast<size_t>(kMessageCount));
   for (const Named& n : kNamed) {

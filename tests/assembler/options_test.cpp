@@ -170,9 +170,9 @@ TEST(Options, IllegalOptionTexts) {
 TEST(Options, QuietTakesKnownMessageNumbersOnly) {
   EXPECT_EQ(Parse({"/Q", "24", "x"}).result, OptionsResult::kSource);
   EXPECT_EQ(Parse({"/Q-24", "x"}).result, OptionsResult::kSource);
-  EXPECT_EQ(Parse({"/Q", "77", "x"}).result, OptionsResult::kUsage);
+  EXPECT_EQ(Parse({"/Q", "78", "x"}).result, OptionsResult::kUsage);
   EXPECT_EQ(Parse({"/Q0", "x"}).result, OptionsResult::kUsage);
-  EXPECT_TRUE(Parse({"/Q", "77", "x"}).options.quiet_given);
+  EXPECT_TRUE(Parse({"/Q", "78", "x"}).options.quiet_given);
 }
 
 }  // namespace

@@ -278,6 +278,19 @@ TEST(TarnProgram, OutputFilesThatCannotBeCreated) {
   }
 }
 
+// Forty forward references in one expression: each holds its place on the stack in pass 1.
+TEST(TarnProgram, ALongSumOfForwardReferences) {
+  TempFolder dir;
+  std::string sum = "L";
+  for (int i = 1; i < 40; ++i) sum += "+L";
+  WriteFile(dir / "p.asm",
+            std::string(tarn_test::kQuietIdeHeader) + "\tDW " + sum + "+0\nL\tNOP\n\tEND\n");
+  auto r = RunTarnExe({"/E", "KESTRIAN", "p.asm"}, dir.path().string());
+  EXPECT_EQ(r.exit_code, 0) << r.output;
+  EXPECT_EQ(tarn_test::ListedCode(ReadFile(dir / "p.lst")),
+            (std::vector<std::string>{"0000 0028", "0001 0000"}));
+}
+
 TEST(TarnProgram, FormatsWithoutAWriterFail) {
   for (const char* format : {"INHX32"}) {
     TempFolder dir;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,5 +70,25 @@ inline ProcessResult RunTarnExe(const std::vector<std::string>& args,
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
 }
+
+// "address word" of every code line of a listing (the first word of each), but the fuse words
+// of the DEVICE line.
+inline std::vector<std::string> ListedCode(const std::string& listing) {
+  static const std::regex kCodeLine(R"(^ *\d+  ([0-9A-F]{4})  ([0-9A-F]{4})  .*$)");
+  std::vector<std::string> code;
+  std::istringstream in(listing);
+  std::string line;
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (line.find("DEVICE") != std::string::npos) continue;
+    if (std::regex_match(line, m, kCodeLine)) code.push_back(m[1].str() + " " + m[2].str());
+  }
+  return code;
+}
+
+// A source that draws none of the end-of-pass-1 warnings in the IDE's mode, nor warning 69,
+// without its END.
+inline constexpr const char* kQuietIdeHeader =
+    "\tDEVICE QV18AC, OSCHS2\n\tFREQ 4000000\n\tIRC_CAL irc_slow\n";
 
 }  // namespace tarn_test
