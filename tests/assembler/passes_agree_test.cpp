@@ -74,6 +74,13 @@ const PhaseCase kPhaseCases[] = {
      1,
      {},
      {"Error 77, Pass 2: Phase error: value of <target> differs between passes"}},
+    // The reverse: pass 2 never meets the label that the jump was given.
+    {"label of pass 1 only",
+     "MX\tMACRO n\n\tIF n\nlbl\tNOP\n\tENDIF\n\tENDM\n\tJMP lbl\n@\n\tMX ?1-LATER\n"
+     "LATER\tEQU 1\n",
+     1,
+     {},
+     {"Error 77, Pass 2: Phase error: value of <lbl> differs between passes"}},
 };
 
 // The source of a case with the "@" line replaced by `insert` (a line or nothing).
