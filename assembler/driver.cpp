@@ -1,7 +1,5 @@
 #include "assembler/driver.h"
 
-#include <termios.h>
-#include <unistd.h>
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -25,22 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kCommandTextLimit = 1024;
-
-// The IDE and scripts start tarn without a terminal: only a person at one is asked for a key.
-void WaitForKey(TarnRun& run) {
-  run.out.flush();
-  if (!isatty(STDIN_FILENO)) return;
-  termios saved;
-  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
-  termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  char c;
-  [[maybe_unused]] ssize_t n = read(STDIN_FILENO, &c, 1);
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-}
 
 std::string WithSlash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
@@ -113,6 +95,8 @@ void Pass1(TarnRun& run) {
       SetMessageArgument(run, run.source_name);
       FatalStop(run, kError, kMsgCannotOpenFile);
     }
+    // The console line is the whole report: no empty error file is left behind.
+    TrimErrorFile(run);
     throw TarnExit{1};
   }
   RunPass1(run);
@@ -152,8 +136,9 @@ int Assemble(TarnRun& run, const std::vector<std::string>& args) {
     case OptionsResult::kVersion: return 0;
     case OptionsResult::kUsage:
       PrintUsage(run);
+      // The text stays; the wait does not: a terminal, unlike a console window, stays open
+      // when the program ends, and a script run from one would stop at every file.
       Print(run, "\nPress any key to end.\n");
-      WaitForKey(run);
       if (run.options.quiet_given) ListMessageNumbers(run);
       return 1;
     case OptionsResult::kSource: break;
@@ -210,7 +195,6 @@ int Assemble(TarnRun& run, const std::vector<std::string>& args) {
     exit_code = c.errors > 0 ? 1 : c.warnings > 0 ? 2 : 1;
   }
   Print(run, "Press any key to close...\n");
-  WaitForKey(run);
   return exit_code;
 }
 

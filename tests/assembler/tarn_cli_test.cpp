@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+
 #include "test_support.h"
 
 namespace {
@@ -289,6 +296,82 @@ TEST(TarnProgram, ALongSumOfForwardReferences) {
   EXPECT_EQ(r.exit_code, 0) << r.output;
   EXPECT_EQ(tarn_test::ListedCode(ReadFile(dir / "p.lst")),
             (std::vector<std::string>{"0000 0028", "0001 0000"}));
+}
+
+// tarn on a terminal, as a person starts it: the end of the run must not wait for a key.
+struct TerminalRun {
+  bool ended = false;  // within the time-out, without input
+  int exit_code = -1;
+  std::string output;
+};
+
+TerminalRun RunTarnOnTerminal(const std::vector<std::string>& args, const std::string& folder) {
+  TerminalRun result;
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid < 0) return result;
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    std::vector<char*> argv;
+    std::string exe = TARN_EXE;
+    argv.push_back(exe.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int status = 0;
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 100) > 0) {
+      char buffer[4096];
+      ssize_t n = read(master, buffer, sizeof buffer);
+      if (n > 0) result.output.append(buffer, static_cast<size_t>(n));
+    }
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      result.ended = true;
+      break;
+    }
+  }
+  if (!result.ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  } else if (WIFEXITED(status)) {
+    result.exit_code = WEXITSTATUS(status);
+  }
+  close(master);
+  return result;
+}
+
+TEST(TarnProgram, ATerminalIsNotAskedForAKey) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* last_text;  // still printed
+  };
+  const Case cases[] = {
+      {{}, 1, "Press any key to end."},
+      {{"/E", "KESTRIAN", "p.asm"}, 0, "Press any key to close..."},
+      {{"p.asm"}, 2, "Press any key to close..."},
+  };
+  TempFolder dir;
+  WriteFile(dir / "p.asm", kQuietIdeSource);
+  for (const Case& c : cases) {
+    TerminalRun r = RunTarnOnTerminal(c.args, dir.path().string());
+    EXPECT_TRUE(r.ended) << r.output;
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.output;
+    EXPECT_NE(r.output.find(c.last_text), std::string::npos) << r.output;
+  }
+}
+
+// Outside the IDE's mode a missing source is told on the console only: no error file is left.
+TEST(TarnProgram, MissingSourceLeavesNoErrorFile) {
+  TempFolder dir;
+  auto r = RunTarnExe({"nope.asm"}, dir.path().string());
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_FALSE(exists(dir / "nope.err"));
 }
 
 TEST(TarnProgram, FormatsWithoutAWriterFail) {
