@@ -174,7 +174,9 @@ int DoWatch(TarnRun& run, uint32_t, StatementResult& result) {
   if (!run.options.kestrian) return IgnoredOutsideIde(run, result);
   if (DefineDirectiveLabel(run) < 0) return -1;
   WatchLine w;
-  if (ReadWatchLine(run, &w) < 0) return -1;
+  // A watch places nothing: after the error of a malformed line the pass goes on, so that the
+  // labels after it are defined in pass 1.
+  if (ReadWatchLine(run, &w) < 0) return 0;
   uint8_t kind = static_cast<uint8_t>(kSymWatch + w.type);
   if (run.pass != 2) {
     if (SetSymbol(run, w.symbol, 0, kind) == 0) {

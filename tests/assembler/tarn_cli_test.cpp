@@ -374,6 +374,38 @@ TEST(TarnProgram, MissingSourceLeavesNoErrorFile) {
   EXPECT_FALSE(exists(dir / "nope.err"));
 }
 
+// A WATCH line places nothing: one that is malformed gives its own error, and pass 1 goes on
+// to define the labels after it.
+TEST(TarnProgram, AMalformedWatchLineGivesItsOneError) {
+  struct Case {
+    const char* watch;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"\tWATCH count", "Error 63, Pass %d: WATCH is missing parameters"},
+      {"\tWATCH count, 2", "Error 63, Pass %d: WATCH is missing parameters"},
+      {"\tWATCH count.", "Error 63, Pass %d: WATCH is missing parameters"},
+      {"\tWATCH count, 2, ODD", "Error 70, Pass %d: Invalid watch type specified - \"ODD\""},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    WriteFile(dir / "p.asm", std::string(tarn_test::kQuietIdeHeader) +
+                                 "\tJMP later\ncount\tEQU 3\n" + c.watch + "\nlater\tNOP\n\tEND\n");
+    auto r = RunTarnExe({"/E", "KESTRIAN", "p.asm"}, dir.path().string());
+    EXPECT_EQ(r.exit_code, 1) << c.watch;
+    std::string errors;
+    for (int pass : {1, 2}) {
+      char line[160];
+      std::snprintf(line, sizeof line, c.error, pass);
+      errors += std::string("p.asm(6) Line 6, ") + line + "\n";
+    }
+    EXPECT_EQ(ReadFile(dir / "p.err"), errors) << c.watch;
+    EXPECT_EQ(tarn_test::ListedCode(ReadFile(dir / "p.lst")),
+              (std::vector<std::string>{"0000 0A01", "0001 0000"}))
+        << c.watch;
+  }
+}
+
 TEST(TarnProgram, FormatsWithoutAWriterFail) {
   for (const char* format : {"INHX32"}) {
     TempFolder dir;
