@@ -4,6 +4,7 @@
 
 #include "assembler/object_writers.h"
 #include "assembler/output_file.h"
+#include "assembler/outputs.h"
 #include "assembler/run.h"
 
 namespace tarn {
@@ -23,7 +24,7 @@ int WriteBin16(TarnRun& run) {
   if (run.options.kestrian) BuildConfigurationBlock(run);
 
   OutputFile file;
-  if (!file.Create(run.files, run.OutputName(".obj"))) {
+  if (!CreateOutput(run, file, run.OutputName(".obj"))) {
     Print(run, "\nCannot create object file");
     return -1;
   }

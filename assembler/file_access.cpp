@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <system_error>
 
 namespace tarn {
@@ -15,9 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Writes a temporary file beside the target and renames it over the target at Close.
 class SystemOutputStream : public OutputStream {
  public:
-  explicit SystemOutputStream(std::FILE* file) : file_(file) {}
+  SystemOutputStream(std::FILE* file, std::string temporary, std::string target)
+      : file_(file), temporary_(std::move(temporary)), target_(std::move(target)) {}
   ~SystemOutputStream() override { static_cast<void>(Close()); }
 
   bool Write(std::string_view bytes) override {
@@ -28,25 +32,68 @@ class SystemOutputStream : public OutputStream {
     if (!file_) return true;
     bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    return closed;
+    if (closed && std::rename(temporary_.c_str(), target_.c_str()) == 0) return true;
+    ::unlink(temporary_.c_str());
+    return false;
+  }
+  void Discard() override {
+    if (!file_) return;
+    std::fclose(file_);
+    file_ = nullptr;
+    ::unlink(temporary_.c_str());
   }
 
  private:
   std::FILE* file_;
+  std::string temporary_;
+  std::string target_;
 };
 
 class MemoryOutputStream : public OutputStream {
  public:
-  explicit MemoryOutputStream(std::shared_ptr<std::string> bytes) : bytes_(std::move(bytes)) {}
+  MemoryOutputStream(MemoryFileAccess& files, std::string path, std::shared_ptr<std::string> bytes)
+      : files_(files), path_(std::move(path)), bytes_(std::move(bytes)) {}
   bool Write(std::string_view bytes) override {
     bytes_->append(bytes);
     return true;
   }
   bool Close() override { return true; }
+  // In memory the bytes go straight to the file: a discarded one is gone.
+  void Discard() override {
+    if (files_.Find(path_) == bytes_.get()) files_.Remove(path_);
+  }
 
  private:
+  MemoryFileAccess& files_;
+  std::string path_;
   std::shared_ptr<std::string> bytes_;
 };
+
+// The file a link names, as a path to put the new file beside; the path itself when it is no
+// link (or the link cannot be read).
+std::string LinkTarget(const std::string& path) {
+  std::error_code ec;
+  fs::path target = path;
+  for (int hops = 0; hops < 40 && fs::is_symlink(target, ec); ++hops) {
+    fs::path next = fs::read_symlink(target, ec);
+    if (ec) break;
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  return target.string();
+}
+
+// A file of a new name in `folder`, opened for writing with the permissions a new file gets.
+int OpenTemporary(const std::string& target, std::string* temporary) {
+  std::random_device random;
+  for (int tries = 0; tries < 100; ++tries) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".tarn-%08x", static_cast<unsigned>(random()));
+    *temporary = target + suffix;
+    int fd = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
 
 // The folder part of a path, without its last "/"; "" for a name without one.
 std::string ParentOf(const std::string& path) {
@@ -99,13 +146,38 @@ std::string SystemFileAccess::FullPath(const std::string& path) {
   return ec ? path : full.string();
 }
 
+FileIdentity SystemFileAccess::Identify(const std::string& path) {
+  FileIdentity identity;
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return identity;
+  identity.exists = true;
+  identity.regular = S_ISREG(st.st_mode);
+  identity.device = st.st_dev;
+  identity.inode = st.st_ino;
+  return identity;
+}
+
 std::unique_ptr<OutputStream> SystemFileAccess::Create(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return nullptr;
+  std::string target = LinkTarget(path);
+  struct stat st;
+  bool exists = ::stat(target.c_str(), &st) == 0;
+  // Only a regular file is replaced (a FIFO would block, a device or folder is no output); a
+  // file the user may not write stays as it is.
+  if (exists && (!S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0)) return nullptr;
+  std::string temporary;
+  int fd = OpenTemporary(target, &temporary);
+  if (fd < 0) return nullptr;
+  if (exists) static_cast<void>(::fchmod(fd, st.st_mode & 07777));
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (!file) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    return nullptr;
+  }
   // The writers buffer their own bytes: each write goes straight through, so a failed one
   // shows at the write that failed.
   std::setvbuf(file, nullptr, _IONBF, 0);
-  return std::make_unique<SystemOutputStream>(file);
+  return std::make_unique<SystemOutputStream>(file, std::move(temporary), std::move(target));
 }
 
 void SystemFileAccess::Remove(const std::string& path) { std::remove(path.c_str()); }
@@ -173,13 +245,22 @@ std::vector<std::string> MemoryFileAccess::FolderNames(const std::string& folder
   return {names.begin(), names.end()};
 }
 
+FileIdentity MemoryFileAccess::Identify(const std::string& path) {
+  FileIdentity identity;
+  identity.exists = Exists(path) || specials_.count(path) != 0;
+  identity.regular = files_.count(path) != 0 && specials_.count(path) == 0;
+  identity.inode = std::hash<std::string>{}(path);
+  return identity;
+}
+
 std::unique_ptr<OutputStream> MemoryFileAccess::Create(const std::string& path) {
   std::string parent = ParentOf(path);
-  if (IsFolder(path) || (!parent.empty() && !IsFolder(parent))) return nullptr;
+  if (IsFolder(path) || specials_.count(path) || (!parent.empty() && !IsFolder(parent)))
+    return nullptr;
   if (!files_.count(path) && !CanWrite(parent)) return nullptr;
   auto bytes = std::make_shared<std::string>();
   files_[path] = bytes;
-  return std::make_unique<MemoryOutputStream>(bytes);
+  return std::make_unique<MemoryOutputStream>(*this, path, bytes);
 }
 
 bool MemoryFileAccess::MakeFolder(const std::string& path) {

@@ -25,6 +25,19 @@ class OutputStream {
   [[nodiscard]] virtual bool Write(std::string_view bytes) = 0;
   // False when the bytes written so far did not all reach the file.
   [[nodiscard]] virtual bool Close() = 0;
+  // Ends the writing without making the file: what stood under the name before stays.
+  virtual void Discard() = 0;
+};
+
+// What a name stands for, to tell whether two names are one file.
+struct FileIdentity {
+  bool exists = false;
+  bool regular = false;  // a plain file (not a folder, device, FIFO or socket)
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  bool SameFileAs(const FileIdentity& other) const {
+    return exists && other.exists && device == other.device && inode == other.inode;
+  }
 };
 
 class FileAccess {
@@ -38,7 +51,10 @@ class FileAccess {
   virtual std::vector<std::string> FolderNames(const std::string& folder) = 0;
   // The path with symbolic links resolved where it exists, as messages show it.
   virtual std::string FullPath(const std::string& path) = 0;
-  // A new, empty file (an existing one is emptied); null when it cannot be created.
+  // The file a name stands for (links followed); not `exists` when there is none.
+  virtual FileIdentity Identify(const std::string& path) = 0;
+  // A new file, written in place of any file of that name; null when it cannot be created
+  // and when the name stands for anything but a regular file.
   virtual std::unique_ptr<OutputStream> Create(const std::string& path) = 0;
   virtual void Remove(const std::string& path) = 0;
   // Makes the folder unless it exists; true when it is a folder afterwards.
@@ -58,6 +74,10 @@ class SystemFileAccess : public FileAccess {
   bool Exists(const std::string& path) override;
   std::vector<std::string> FolderNames(const std::string& folder) override;
   std::string FullPath(const std::string& path) override;
+  FileIdentity Identify(const std::string& path) override;
+  // The bytes go to a new file beside the target, which takes the target's name when they
+  // are all written: a reader sees the old file or the new one, never half of one. A link is
+  // followed: the file it names is replaced.
   std::unique_ptr<OutputStream> Create(const std::string& path) override;
   void Remove(const std::string& path) override;
   bool MakeFolder(const std::string& path) override;
@@ -80,6 +100,10 @@ class MemoryFileAccess : public FileAccess {
   bool Exists(const std::string& path) override;
   std::vector<std::string> FolderNames(const std::string& folder) override;
   std::string FullPath(const std::string& path) override { return path; }
+  // A file is its path; a special file (AddSpecial) is no regular file.
+  FileIdentity Identify(const std::string& path) override;
+  // Something that is not a regular file (a FIFO, a device) under a name.
+  void AddSpecial(const std::string& path) { specials_.insert(path); }
   std::unique_ptr<OutputStream> Create(const std::string& path) override;
   void Remove(const std::string& path) override { files_.erase(path); }
   bool MakeFolder(const std::string& path) override;
@@ -95,6 +119,7 @@ class MemoryFileAccess : public FileAccess {
   // A file's bytes are shared with the streams writing them.
   std::map<std::string, std::shared_ptr<std::string>> files_;
   std::set<std::string> folders_;
+  std::set<std::string> specials_;
   std::set<std::string> read_only_;  // without a trailing "/"
   std::string user_data_folder_;
 };

@@ -13,6 +13,7 @@
 
 #include "assembler/object_writers.h"
 #include "assembler/output_file.h"
+#include "assembler/outputs.h"
 #include "assembler/run.h"
 
 namespace tarn {
@@ -71,7 +72,7 @@ void GroupRecords(const TarnRun& run, size_t per_record, const EmitRecord& emit)
 // A hex file: an output file made at once, whose writes are all checked on closing.
 class HexFile {
  public:
-  HexFile(FileAccess& files, const std::string& name) { open_ = file_.Create(files, name); }
+  HexFile(TarnRun& run, const std::string& name) { open_ = CreateOutput(run, file_, name); }
   bool IsOpen() const { return open_; }
   void Put(const std::string& text) { file_.Put(text); }
   // Closes the file; false (and the file removed) when anything was lost on the way.
@@ -91,7 +92,7 @@ int Fail(TarnRun& run, const char* message) {
 
 int WriteInhx8m(TarnRun& run) {
   constexpr const char* kMessage = "\nCannot create Intel 8-bit merged hex file";
-  HexFile file(run.files, run.OutputName(".hex"));
+  HexFile file(run, run.OutputName(".hex"));
   if (!file.IsOpen()) return Fail(run, kMessage);
   GroupRecords(run, 4, [&](unsigned address, std::span<const uint16_t> words) {
     std::vector<uint8_t> data;
@@ -107,7 +108,7 @@ int WriteInhx8m(TarnRun& run) {
 
 int WriteInhx16(TarnRun& run) {
   constexpr const char* kMessage = "\nCannot create Intel 16-bit hex file";
-  HexFile file(run.files, run.OutputName(".hex"));
+  HexFile file(run, run.OutputName(".hex"));
   if (!file.IsOpen()) return Fail(run, kMessage);
   GroupRecords(run, 8, [&](unsigned address, std::span<const uint16_t> words) {
     std::vector<uint8_t> data;
@@ -124,9 +125,9 @@ int WriteInhx16(TarnRun& run) {
 int WriteInhx8s(TarnRun& run) {
   constexpr const char* kHighMessage = "\nCannot create high-byte object file";
   constexpr const char* kLowMessage = "\nCannot create low-byte object file";
-  HexFile high(run.files, run.OutputName(".hxh"));
+  HexFile high(run, run.OutputName(".hxh"));
   if (!high.IsOpen()) return Fail(run, kHighMessage);
-  HexFile low(run.files, run.OutputName(".hxl"));
+  HexFile low(run, run.OutputName(".hxl"));
   if (!low.IsOpen()) return Fail(run, kLowMessage);
   GroupRecords(run, 8, [&](unsigned address, std::span<const uint16_t> words) {
     std::vector<uint8_t> high_bytes, low_bytes;

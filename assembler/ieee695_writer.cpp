@@ -10,6 +10,7 @@
 #include "assembler/listing.h"
 #include "assembler/messages.h"
 #include "assembler/output_file.h"
+#include "assembler/outputs.h"
 #include "assembler/run.h"
 #include "assembler/sources.h"
 #include "assembler/version.h"
@@ -408,7 +409,7 @@ void NoteLine(TarnRun& run, int level, int address, int line_class) {
 int WriteIeee695(TarnRun& run) {
   std::string name = run.OutputName(".qve");
   OutputFile file;
-  if (!file.Create(run.files, name)) {
+  if (!CreateOutput(run, file, name)) {
     Print(run, "\nCannot open IEEE-695 object file: %s", name.c_str());
     return -1;
   }

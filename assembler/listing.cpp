@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "assembler/messages.h"
+#include "assembler/outputs.h"
 #include "assembler/run.h"
 #include "assembler/sources.h"
 #include "assembler/text.h"
@@ -251,7 +252,7 @@ bool CloseMap(TarnRun& run) {
 
 int CreateListing(TarnRun& run) {
   ListingState& l = run.listing;
-  if (!l.file.Create(run.files, run.OutputName(".lst"))) {
+  if (!CreateOutput(run, l.file, run.OutputName(".lst"))) {
     Print(run, "\nCannot create program listing file");
     l.on = false;
     run.options.listing_mode = kListNone;
@@ -274,7 +275,7 @@ int CreateListing(TarnRun& run) {
 
 int CreateMapFile(TarnRun& run) {
   ListingState& l = run.listing;
-  if (!l.map_file.Create(run.files, run.OutputName(".map"))) {
+  if (!CreateOutput(run, l.map_file, run.OutputName(".map"))) {
     Print(run, "\nCannot create map file");
     l.on = false;
     run.options.listing_mode = kListNone;
@@ -497,7 +498,7 @@ ListingEnd EndListing(TarnRun& run) {
 
 int WriteSymbolFile(TarnRun& run) {
   OutputFile file;
-  if (!file.Create(run.files, run.OutputName(".sym"))) {
+  if (!CreateOutput(run, file, run.OutputName(".sym"))) {
     Print(run, "\nCannot create symbol file");
     run.listing.on = false;
     return -1;

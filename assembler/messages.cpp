@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "assembler/listing.h"
+#include "assembler/outputs.h"
 #include "assembler/run.h"
 #include "assembler/sources.h"
 
@@ -283,7 +284,7 @@ int CreateErrorFile(TarnRun& run) {
     }
     name = run.OutputName(".err");
   }
-  if (!m.error_file.Create(run.files, name)) {
+  if (!CreateOutput(run, m.error_file, name)) {
     Print(run, "\nCannot create error file '%s'", name.c_str());
     m.error_file_created = false;
     return -1;

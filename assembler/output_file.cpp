@@ -35,10 +35,22 @@ void OutputFile::PutLarge(std::string_view bytes) {
 bool OutputFile::Close() {
   if (!stream_) return false;
   Flush();
-  if (!stream_->Close()) ok_ = false;
+  // An incomplete file never takes the name; an older file of the name is no output of this
+  // run either, and goes.
+  if (ok_) ok_ = stream_->Close();
+  if (!ok_) {
+    stream_->Discard();
+    files_->Remove(path_);
+  }
   stream_.reset();
-  if (!ok_) files_->Remove(path_);
   return ok_;
+}
+
+void OutputFile::Discard() {
+  if (!stream_) return;
+  stream_->Discard();
+  stream_.reset();
+  buffer_.clear();
 }
 
 }  // namespace tarn

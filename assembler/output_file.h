@@ -46,6 +46,8 @@ class OutputFile {
   // Writes what is buffered and closes the file; false, and the file removed, when any write
   // failed. False too when no file is open.
   [[nodiscard]] bool Close();
+  // Closes without making the file: a file of that name from before stays as it was.
+  void Discard();
 
  private:
   static constexpr size_t kFlushSize = 1 << 16;

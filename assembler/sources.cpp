@@ -8,6 +8,7 @@
 #include "assembler/expression.h"
 #include "assembler/lexer.h"
 #include "assembler/messages.h"
+#include "assembler/outputs.h"
 #include "assembler/run.h"
 #include "assembler/text.h"
 
@@ -149,6 +150,7 @@ int OpenFile(TarnRun& run, const std::string& name, const std::string& path) {
   if (known != s.file_numbers.end()) return known->second;
   std::string bytes;
   if (!run.files.ReadSource(path, &bytes)) return -1;
+  RefuseSourceThatIsAnOutput(run, path);
   return RegisterSource(run, name, run.files.FullPath(path), std::move(bytes));
 }
 

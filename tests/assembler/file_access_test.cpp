@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "assembler/driver.h"
+#include "assembler/output_file.h"
 #include "assembler/run.h"
+#include "test_support.h"
 
 namespace tarn {
 namespace {
@@ -114,6 +119,106 @@ TEST(MemoryFileAccess, IdeOutputFolderFollowsWhereTheUserMayWrite) {
       EXPECT_FALSE(files.Exists("/opt/qv/TARN Output"));
     }
   }
+}
+
+// A file being written is a new file beside the old one, which keeps its name until the new
+// one is whole: a reader (another run, the IDE) sees the old file or the new one, never half.
+TEST(SystemFileAccess, AnOutputReplacesTheOldFileWhole) {
+  tarn_test::TempFolder dir;
+  SystemFileAccess files;
+  const std::string path = dir / "p.map";
+  tarn_test::WriteFile(path, "old");
+  std::unique_ptr<OutputStream> stream = files.Create(path);
+  ASSERT_NE(stream, nullptr);
+  ASSERT_TRUE(stream->Write("new "));
+  EXPECT_EQ(tarn_test::ReadFile(path), "old");
+  ASSERT_TRUE(stream->Write("bytes"));
+  EXPECT_TRUE(stream->Close());
+  EXPECT_EQ(tarn_test::ReadFile(path), "new bytes");
+  // Dropped, the new bytes never take the name.
+  stream = files.Create(path);
+  ASSERT_NE(stream, nullptr);
+  ASSERT_TRUE(stream->Write("lost"));
+  stream->Discard();
+  EXPECT_EQ(tarn_test::ReadFile(path), "new bytes");
+  std::vector<std::string> names = files.FolderNames(dir.path().string());
+  EXPECT_EQ(names, (std::vector<std::string>{"p.map"}));
+}
+
+// A link is followed: the file it names gets the new bytes, with its permissions, and the
+// link stays.
+TEST(SystemFileAccess, AnOutputThroughALinkReplacesTheFileItNames) {
+  tarn_test::TempFolder dir;
+  SystemFileAccess files;
+  tarn_test::fs::create_directory(dir / "real");
+  tarn_test::WriteFile(dir / "real/p.lst", "old");
+  ASSERT_EQ(chmod((dir / "real/p.lst").c_str(), 0640), 0);
+  tarn_test::fs::create_symlink("real/p.lst", dir / "p.lst");
+  std::unique_ptr<OutputStream> stream = files.Create(dir / "p.lst");
+  ASSERT_NE(stream, nullptr);
+  ASSERT_TRUE(stream->Write("new"));
+  ASSERT_TRUE(stream->Close());
+  EXPECT_TRUE(tarn_test::fs::is_symlink(dir / "p.lst"));
+  EXPECT_EQ(tarn_test::ReadFile(dir / "real/p.lst"), "new");
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "real/p.lst").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// Only a regular file is written: a FIFO would block the run, a folder or device is no output.
+TEST(SystemFileAccess, AnythingButARegularFileIsRefused) {
+  tarn_test::TempFolder dir;
+  SystemFileAccess files;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  tarn_test::fs::create_directory(dir / "folder");
+  tarn_test::fs::create_symlink(dir / "fifo", dir / "link");
+  for (const std::string name : {"fifo", "folder", "link"}) {
+    EXPECT_EQ(files.Create(dir / name), nullptr) << name;
+    FileIdentity identity = files.Identify(dir / name);
+    EXPECT_TRUE(identity.exists) << name;
+    EXPECT_FALSE(identity.regular) << name;
+  }
+  EXPECT_TRUE(tarn_test::fs::is_fifo(dir / "fifo"));
+}
+
+// Two names of one file are one identity; another file with the same bytes is not.
+TEST(SystemFileAccess, IdentityIsTheFileNotTheName) {
+  tarn_test::TempFolder dir;
+  SystemFileAccess files;
+  tarn_test::WriteFile(dir / "a.asm", "x");
+  tarn_test::WriteFile(dir / "b.asm", "x");
+  tarn_test::fs::create_hard_link(dir / "a.asm", dir / "a.lst");
+  tarn_test::fs::create_symlink("a.asm", dir / "a.err");
+  FileIdentity a = files.Identify(dir / "a.asm");
+  EXPECT_TRUE(a.SameFileAs(files.Identify(dir / "a.lst")));
+  EXPECT_TRUE(a.SameFileAs(files.Identify(dir / "a.err")));
+  EXPECT_TRUE(a.SameFileAs(files.Identify(dir / "./a.asm")));
+  EXPECT_FALSE(a.SameFileAs(files.Identify(dir / "b.asm")));
+  EXPECT_FALSE(a.SameFileAs(files.Identify(dir / "none.asm")));
+}
+
+// A write that fails leaves no file of the name: neither the incomplete one nor an older one
+// that could pass for this run's.
+TEST(OutputFile, AFailedWriteLeavesNoFile) {
+  class FailingStream : public OutputStream {
+   public:
+    bool Write(std::string_view) override { return false; }
+    bool Close() override { return true; }
+    void Discard() override {}
+  };
+  class FailingFiles : public MemoryFileAccess {
+   public:
+    std::unique_ptr<OutputStream> Create(const std::string&) override {
+      return std::make_unique<FailingStream>();
+    }
+  };
+  FailingFiles files;
+  files.AddFile("/p/a.lst", "old");
+  OutputFile file;
+  ASSERT_TRUE(file.Create(files, "/p/a.lst"));
+  file.Put(std::string(1 << 17, 'x'));
+  EXPECT_FALSE(file.Close());
+  EXPECT_EQ(files.Find("/p/a.lst"), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -202,16 +203,17 @@ TEST(TarnProgram, ErrorFileThatCannotBeCreatedFailsTheRun) {
   }
 }
 
-// An output file that opens but cannot be written whole (a link to a full device) fails the
-// run as one that cannot be created, and the incomplete file is removed.
-TEST(TarnProgram, OutputFilesOnAFullDevice) {
+// tarn writes only regular files: a FIFO would block the run for good, a device is no file.
+// The run fails as for a file that cannot be created, says why, and leaves the name as it was.
+TEST(TarnProgram, OutputNamesThatAreNoRegularFile) {
   struct Case {
-    const char* full;
+    const char* name;
     const char* format;
     int ide_exit;
     const char* message;
   };
   const Case cases[] = {
+      {"p.err", "INHX8M", 1, "\nCannot create error file '"},
       {"p.lst", "INHX8M", 6, "\nCannot create program listing file"},
       {"p.map", "INHX8M", 3, "\nCannot create map file"},
       {"p.sym", "INHX8M", 5, "\nCannot create symbol file"},
@@ -220,19 +222,77 @@ TEST(TarnProgram, OutputFilesOnAFullDevice) {
       {"p.obj", "BIN16", 4, "\nCannot create object file\nCannot open object file"},
       {"p.qve", "IEEE695", 4, "\nCannot open IEEE-695 object file: "},
   };
-  if (!exists(tarn_test::fs::path("/dev/full"))) GTEST_SKIP() << "no /dev/full";
+  enum Kind { kFifo, kLinkToADevice };
   for (const Case& c : cases) {
-    for (bool ide : {true, false}) {
+    for (Kind kind : {kFifo, kLinkToADevice}) {
+      if (kind == kLinkToADevice && !exists(tarn_test::fs::path("/dev/full"))) continue;
+      for (bool ide : {true, false}) {
+        TempFolder dir;
+        WriteFile(dir / "p.asm", "\tDEVICE QV18AC\n\tFREQ 4000000\n\tNOP\n\tEND\n");
+        if (kind == kFifo) {
+          ASSERT_EQ(mkfifo((dir / c.name).c_str(), 0600), 0);
+        } else {
+          tarn_test::fs::create_symlink("/dev/full", dir / c.name);
+        }
+        std::vector<std::string> args = {"/X", "1", "/F", c.format, "p.asm"};
+        if (ide) args.insert(args.begin(), {"/E", "KESTRIAN"});
+        auto r = RunTarnExe(args, dir.path().string());
+        SCOPED_TRACE(std::string(c.name) + (kind == kFifo ? " FIFO" : " link") +
+                     (ide ? " IDE" : ""));
+        EXPECT_EQ(r.exit_code, ide ? c.ide_exit : 1) << r.output;
+        EXPECT_NE(r.output.find("\nOutput file '" + (dir / c.name) + "' is not a regular file" +
+                                c.message),
+                  std::string::npos)
+            << r.output;
+        if (kind == kFifo) {
+          EXPECT_TRUE(tarn_test::fs::is_fifo(dir / c.name));
+        } else {
+          EXPECT_TRUE(tarn_test::fs::is_symlink(dir / c.name));
+        }
+      }
+    }
+  }
+}
+
+// tarn never writes over a file it reads: a source or an include that bears the name of one
+// of the run's outputs ends the run before any output is written, and stays as it was.
+TEST(TarnProgram, NoOutputIsWrittenOverASource) {
+  struct Case {
+    std::string source;   // the main source's name
+    std::string include;  // an include's name, or ""
+    std::vector<std::string> options;
+  };
+  std::vector<Case> cases;
+  for (const char* extension :
+       {".err", ".lst", ".sym", ".map", ".obj", ".hex", ".hxl", ".hxh", ".qve", ".bin"}) {
+    cases.push_back({std::string("prog") + extension, "", {}});
+  }
+  cases.push_back({"prog.asm", "prog.lst", {}});
+  cases.push_back({"prog.asm", "prog.err", {"/E", "KESTRIAN"}});
+  cases.push_back({"prog.asm", "prog.hxh", {"/F", "INHX16"}});
+  cases.push_back({"prog.asm", "cmperr.log", {"/E", "NOHAU"}});
+  const std::string body = "\tDEVICE QV18AC\n\tFREQ 4000000\n\tNOP\n";
+  for (const Case& c : cases) {
+    for (const std::vector<std::string>& more :
+         {std::vector<std::string>{}, std::vector<std::string>{"/E", "KESTRIAN", "/F", "BIN16"}}) {
       TempFolder dir;
-      WriteFile(dir / "p.asm", "\tDEVICE QV18AC\n\tFREQ 4000000\n\tNOP\n\tEND\n");
-      tarn_test::fs::create_symlink("/dev/full", dir / c.full);
-      std::vector<std::string> args = {"/X", "1", "/F", c.format, "p.asm"};
-      if (ide) args.insert(args.begin(), {"/E", "KESTRIAN"});
+      std::string read = c.include.empty() ? c.source : c.include;
+      std::string main_text =
+          body + (c.include.empty() ? "" : "\tINCLUDE \"" + c.include + "\"\n") + "\tEND\n";
+      WriteFile(dir / c.source, main_text);
+      if (!c.include.empty()) WriteFile(dir / c.include, "\tNOP\n; an include of some length\n");
+      const std::string before = ReadFile(dir / read);
+      std::vector<std::string> args = c.options;
+      args.insert(args.end(), more.begin(), more.end());
+      args.insert(args.end(), {"/X", "1", c.source});
       auto r = RunTarnExe(args, dir.path().string());
-      EXPECT_EQ(r.exit_code, ide ? c.ide_exit : 1) << c.full << "\n" << r.output;
-      EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
-      EXPECT_FALSE(tarn_test::fs::is_symlink(dir / c.full)) << c.full;
-      EXPECT_FALSE(exists(dir / c.full)) << c.full;
+      SCOPED_TRACE(c.source + " " + c.include + (more.empty() ? "" : " IDE"));
+      EXPECT_EQ(r.exit_code, 1) << r.output;
+      EXPECT_NE(
+          r.output.find("\nCannot write output file '" + (dir / read) + "' over a source file\n"),
+          std::string::npos)
+          << r.output;
+      EXPECT_EQ(ReadFile(dir / read), before);
     }
   }
 }

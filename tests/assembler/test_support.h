@@ -53,11 +53,13 @@ struct ProcessResult {
   std::string output;
 };
 
-// Runs the built tarn with its arguments (stdin not a terminal) in `folder`.
+// Runs the built tarn with its arguments (stdin not a terminal) in `folder`; exit code 124
+// when it has not ended after a minute.
 inline ProcessResult RunTarnExe(const std::vector<std::string>& args,
                                 const std::string& folder = ".",
                                 const std::string& exe = TARN_EXE) {
-  std::string command = "cd '" + folder + "' && '" + exe + "'";
+  // A run that waits for ever (on a FIFO, say) fails its test instead of stopping the suite.
+  std::string command = "cd '" + folder + "' && timeout 60 '" + exe + "'";
   for (const std::string& a : args) command += " '" + a + "'";
   command += " </dev/null 2>&1";
   ProcessResult result;
