@@ -53,6 +53,12 @@ const PhaseCase kPhaseCases[] = {
      0,
      {"0000 0000", "0001 0A00"},
      {}},
+    // Defined before the first line, in both passes.
+    {"name defined by the run",
+     "\tIFDEF __TARN\n\tNOP\n\tENDIF\n@\n\tJMP target\ntarget\tNOP\n",
+     0,
+     {"0000 0000", "0001 0A02", "0002 0000"},
+     {}},
     // A register name enters the symbol table where it is first used (RA is register 5).
     {"register name",
      "\tIFNDEF RA\n\tNOP\n\tENDIF\n@\n\tJMP target\n\tDW RA\ntarget\tNOP\n",
