@@ -219,16 +219,19 @@ void TarnUnit::CommitReadBack() {
 
 bool TarnUnit::LoadTarnErrors() {
   errors_.clear();
+  error_records_.clear();
   std::string text;
   std::error_code ec;
   if (!fs::exists(OutputName(".err"), ec)) return !ec;
   if (!ReadWholeFile(OutputName(".err"), text)) return false;
   errors_ = TextLines(text);
+  error_records_ = ParseErrorLines(errors_);
   return true;
 }
 
 bool TarnUnit::ClearTarnErrors() {
   errors_.clear();
+  error_records_.clear();
   return last_source_.empty() || DeleteIfPresent(OutputName(".err"));
 }
 
@@ -249,6 +252,8 @@ void TarnUnit::TarnSetOutputDir(const std::string& source) {
 void TarnUnit::TarnCleanup() {
   errors_.clear();
   errors_.shrink_to_fit();
+  error_records_.clear();
+  error_records_.shrink_to_fit();
   current_ = TarnReadBack();
   pending_ = TarnReadBack();
 }

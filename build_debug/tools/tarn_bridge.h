@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "build_debug/tools/error_records.h"
 #include "build_debug/tools/extern_lang.h"
 #include "build_debug/tools/tarn_output.h"
 
@@ -68,7 +69,8 @@ class TarnUnit {
   [[nodiscard]] bool ReadTarnObj();
   [[nodiscard]] bool ReadTarnSym();
 
-  // The ".err" lines of the last run; false when the file exists but cannot be read.
+  // The ".err" lines of the last run and their records; false when the file exists but cannot
+  // be read.
   [[nodiscard]] bool LoadTarnErrors();
   // False when the last run's ".err" exists and cannot be deleted.
   [[nodiscard]] bool ClearTarnErrors();
@@ -96,6 +98,7 @@ class TarnUnit {
   const std::string& LastAssembledSource() const { return last_source_; }
   const std::string& OutputBase() const { return output_base_; }
   const std::vector<std::string>& Errors() const { return errors_; }
+  const std::vector<ErrorRecord>& ErrorRecords() const { return error_records_; }
   const std::array<std::int16_t, kMapHeaderWords>& MapHeader() const { return current_.MapHeader; }
   const std::vector<TarnMapRecord>& MapRecords() const { return current_.MapRecords; }
   const std::vector<T_EXTLANG_SymbolInfo>& Symbols() const { return current_.Symbols; }
@@ -123,8 +126,9 @@ class TarnUnit {
   std::string output_base_;    // output folder + the source's name without extension
   std::string last_source_;
   std::vector<std::string> errors_;
-  TarnReadBack pending_;  // the run being read back
-  TarnReadBack current_;  // the last build that was read whole
+  std::vector<ErrorRecord> error_records_;  // one for each line of errors_
+  TarnReadBack pending_;                    // the run being read back
+  TarnReadBack current_;                    // the last build that was read whole
 };
 
 }  // namespace build_debug
