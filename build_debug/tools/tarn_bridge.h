@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,9 @@ class TarnUnit {
   [[nodiscard]] bool LoadTarnErrors();
   // False when the last run's ".err" exists and cannot be deleted.
   [[nodiscard]] bool ClearTarnErrors();
-  // Empties "TARN Output/" of the tool folder; false when a file in it stays.
+  // Sets the output folder to "TARN Output/" and deletes there the files this unit's runs
+  // wrote; false when one of them stays. Every QVKey of the tool folder shares that folder, so
+  // the files of another are left alone (at start-up that is all of them).
   [[nodiscard]] bool TarnClearOutputDir();
   void TarnSetOutputDir(const std::string& source);
   const std::string& TarnGetOutputDir() const { return output_folder_; }
@@ -125,6 +128,8 @@ class TarnUnit {
   std::string output_folder_;  // ends with "/"
   std::string output_base_;    // output folder + the source's name without extension
   std::string last_source_;
+  // The output bases in "TARN Output/" that this unit's runs wrote.
+  std::set<std::string> shared_outputs_;
   std::vector<std::string> errors_;
   std::vector<ErrorRecord> error_records_;  // one for each line of errors_
   TarnReadBack pending_;                    // the run being read back

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -53,6 +54,10 @@ class QVKeyProgram : public ::testing::Test {
 
   std::string Log() const { return folder_.Path() + "boxes.log"; }
   std::string Settings() const { return folder_.Path() + "settings.txt"; }
+  // "TARN Output/" beside the program, where its tarn writes.
+  std::string TarnOutput() const {
+    return std::filesystem::path(program_.Program()).parent_path().string() + "/TARN Output/";
+  }
 
   workbench::TempFolder folder_{"qv program"};
   // QVKey runs from a folder of its own with its tools installed beside it, as on a user's
@@ -310,6 +315,27 @@ TEST_F(QVKeyProgram, AProgramFolderNamedInBytesThatAreNotUtf8HoldsItsTools) {
   const std::string source = File("prog.src");
   ASSERT_EQ(Run({source}, "", &installed), 0);
   EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+}
+
+// Two instances share "TARN Output/": neither one's start nor its close takes the other's
+// files; a close takes what its own builds wrote. (A second QVKey once emptied the folder the
+// first was using.)
+TEST_F(QVKeyProgram, TarnOutputKeepsTheFilesOfAnotherInstance) {
+  ASSERT_NO_FATAL_FAILURE(StoreEditorOption(true));
+  const std::vector<std::string> others = {"other.lst", "other.err", "other.obj", "notes.txt"};
+  std::filesystem::create_directories(TarnOutput());
+  for (const std::string& name : others) std::ofstream(TarnOutput() + name) << "in use";
+  ASSERT_EQ(Run({}), 0);
+  for (const std::string& name : others)
+    EXPECT_TRUE(std::filesystem::exists(TarnOutput() + name)) << name << " after a start";
+
+  // A run that builds: its own outputs go at its close, the other instance's stay.
+  const std::string source = File("mine.src");
+  Run({"/h", "/p", source}, "ok,ok,ok,ok");
+  for (const std::string& name : others)
+    EXPECT_TRUE(std::filesystem::exists(TarnOutput() + name)) << name << " after a build";
+  for (const char* extension : {".lst", ".err", ".obj", ".map", ".sym"})
+    EXPECT_FALSE(std::filesystem::exists(TarnOutput() + "mine" + extension)) << extension;
 }
 
 }  // namespace
