@@ -116,6 +116,16 @@ bool WriteAll(std::FILE* file, std::string_view bytes) {
 
 std::string Bytes(std::size_t n) { return std::to_string(n) + " bytes"; }
 
+// What a name is, through links; a name that is not there yet (or a link to nothing) is a
+// regular file to be.
+SettingsStore::FileKind KindOfFile(const std::filesystem::path& file) {
+  struct stat status {};
+  if (::stat(file.c_str(), &status) != 0 || S_ISREG(status.st_mode))
+    return SettingsStore::FileKind::Regular;
+  if (S_ISCHR(status.st_mode)) return SettingsStore::FileKind::Device;
+  return SettingsStore::FileKind::NotAFile;
+}
+
 }  // namespace
 
 bool CaseInsensitiveLess::operator()(std::string_view a, std::string_view b) const {
@@ -175,8 +185,10 @@ void AppendValues(std::string& out, const Key& key) {
 
 SettingsStore::SettingsStore(std::filesystem::path file)
     : file_(std::move(file)), write_bytes_(WriteAll), file_bytes_(kHeader.size() + 1) {
+  kind_ = KindOfFile(file_);
   std::string text;
-  readable_ = ReadFile(text) && Load(std::move(text));
+  if (kind_ == FileKind::Regular) readable_ = ReadFile(text) && Load(std::move(text));
+  if (kind_ == FileKind::NotAFile) readable_ = false;
   Loaded();
 }
 
@@ -420,16 +432,25 @@ bool SettingsStore::ReadFile(std::string& text) const {
   const bool exists = std::filesystem::exists(file_, error);
   if (error) return false;  // cannot tell: treat it as someone's file
   if (!exists) return true;
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) return false;
+  // Opened without waiting, and read only when it is a regular file still: a FIFO put in its
+  // place since would hold the start for ever.
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status {};
+  bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
   // Read one byte beyond the bound to tell a file that reaches it from one that goes past.
   std::string chunk(64 * 1024, '\0');
-  while (text.size() <= kMaxFileBytes) {
-    in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-    text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    if (!in) break;
+  while (ok && text.size() <= kMaxFileBytes) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+    text.append(chunk.data(), static_cast<std::size_t>(got));
   }
-  return !in.bad();
+  ::close(fd);
+  return ok;
 }
 
 bool SettingsStore::Load(std::string text) {
@@ -591,6 +612,9 @@ std::string SettingsStore::SavedBytes() const {
 }
 
 bool SettingsStore::Save() {
+  // A device keeps nothing, as its user asked; nor does what is no file at all. The user was
+  // told so once, at the start: a save that fails at every change would only say it again.
+  if (kind_ != FileKind::Regular) return true;
   // Someone's file that is not ours is never replaced: the run keeps its settings in memory.
   if (!readable_) return Refuse("the file is not a QVKey settings file and is left as it is");
   unsaved_ = true;
@@ -616,6 +640,9 @@ bool SettingsStore::SaveNow() {
     std::filesystem::path resolved = std::filesystem::weakly_canonical(file_, ec);
     if (!ec) target = resolved;
   }
+  // What took the file's place since the start (a device, a FIFO) is not replaced either.
+  if (KindOfFile(target) != FileKind::Regular)
+    return Refuse("the settings file is no longer a regular file and is left as it is");
   if (!ReplaceFile(target, SavedBytes())) return false;
   unsaved_ = false;
   return true;

@@ -19,6 +19,10 @@
 //   written: the store starts empty, keeps its changes in memory, and every save fails.
 // - A settings file with lines that cannot be read, or whose values a reader found damaged,
 //   is kept as File() + ".damaged" before the first save replaces it.
+// - Only a regular file is ever opened or replaced, the target of a link included. A device
+//   (a user who names /dev/null keeps no settings) or anything else that is no regular file (a
+//   FIFO, a socket, a folder) is neither read nor written: the changes of the run stay in
+//   memory and every save succeeds without writing. Nothing waits on opening the file.
 
 #include <cstdint>
 #include <cstdio>
@@ -63,6 +67,8 @@ class SettingsStore {
   static constexpr std::size_t kMaxLoadBytes = kMaxFileBytes - 1024 * 1024;
 
   enum class ValueKind { Missing, Integer, String };
+  // What the settings file is: a regular file (or none yet), a device, or anything else.
+  enum class FileKind { Regular, Device, NotAFile };
 
   // Writes the bytes of a save into an open temporary file; false means the save failed.
   // Tests replace it to interrupt a save part-way.
@@ -78,6 +84,8 @@ class SettingsStore {
   // False when the file exists but is not a settings file or cannot be read; nothing is then
   // ever saved over it.
   bool Readable() const { return readable_; }
+  // A file that is no regular file (Device, NotAFile) keeps nothing: see above.
+  FileKind Kind() const { return kind_; }
 
   // The settings file of this user: $QVKEY_SETTINGS_FILE when set, else
   // $XDG_CONFIG_HOME/QVKey/settings.txt, else ~/.config/QVKey/settings.txt.
@@ -161,6 +169,7 @@ class SettingsStore {
   Key root_;
   ByteWriter write_bytes_;
   bool readable_ = true;
+  FileKind kind_ = FileKind::Regular;
   // An upper bound of the bytes a save writes: every key's line, every value's.
   std::size_t file_bytes_ = 0;
   std::size_t bytes_limit_ = kMaxLoadBytes;

@@ -22,10 +22,6 @@ AssembleCompileUnit::AssembleCompileUnit(const workbench::Localizer& texts, Tarn
                                          QvBasicUnit& basic)
     : texts_(texts), tarn_(tarn), basic_(basic) {}
 
-void AssembleCompileUnit::AssembleCompileInit() { split_.clear(); }
-
-void AssembleCompileUnit::AssembleCompileCleanup() { split_.clear(); }
-
 BuildResult AssembleCompileUnit::BuildEditor(bool use_tarn, int index, BuildEditors& editors,
                                              std::string& message) {
   last_build_was_basic_ = false;
@@ -131,52 +127,6 @@ int AssembleCompileUnit::TarnAssembleWithMessage(const std::string& source, std:
     default: break;  // success, or a code that has shown its own box
   }
   return code;
-}
-
-int AssembleCompileUnit::FindErrorLine(const std::vector<std::string>& lines) const {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::size_t comma = lines[i].find(',');
-    if (comma == std::string::npos) continue;
-    // Warnings and comments carry another level word after the first comma.
-    std::string_view level = std::string_view(lines[i]).substr(comma + 1, 6);
-    while (!level.empty() && level.front() == ' ') level.remove_prefix(1);
-    if (level == "Error") return static_cast<int>(i);
-  }
-  return -1;
-}
-
-void AssembleCompileUnit::SplitFields(const std::string& line) {
-  split_.clear();
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    split_.push_back(line.substr(start, comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-}
-
-int AssembleCompileUnit::ErrorLineNumber(int index, const std::vector<std::string>& lines) {
-  SplitFields(lines.at(static_cast<std::size_t>(index)));
-  const std::string& first = split_.front();
-  const std::size_t open = first.rfind('(');
-  if (open == std::string::npos) return -1;
-  // At most ten digits, as many as a 32-bit line number has.
-  int number = 0;
-  for (std::size_t i = open + 1; i < first.size() && i <= open + 10 && first[i] != ')'; ++i) {
-    if (first[i] < '0' || first[i] > '9') return -1;
-    const int digit = first[i] - '0';
-    if (number > (INT32_MAX - digit) / 10) return -1;
-    number = number * 10 + digit;
-  }
-  return number;
-}
-
-std::string AssembleCompileUnit::ErrorLineFile(int index, const std::vector<std::string>& lines) {
-  SplitFields(lines.at(static_cast<std::size_t>(index)));
-  const std::string& first = split_.front();
-  const std::size_t open = first.rfind('(');
-  return open == std::string::npos ? std::string() : first.substr(0, open);
 }
 
 }  // namespace build_debug

@@ -2,13 +2,12 @@
 // AssembleCompileUnit: builds the file in front of the user. An assembly source goes to tarn or
 // to the built-in assembler (the UseTarn setting); a BASIC source to the BASIC compiler and
 // its generated assembly to tarn. The unit keeps what the last build made, for the list
-// window and the debugger, and reads the assembler's ".err" lines so the editor can jump to
-// them.
+// window and the debugger. The tools' ".err" lines are read into records where they are read
+// (build_debug/tools/error_records.h).
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace workbench {
 class Localizer;
@@ -54,9 +53,6 @@ class AssembleCompileUnit {
  public:
   AssembleCompileUnit(const workbench::Localizer& texts, TarnUnit& tarn, QvBasicUnit& basic);
 
-  void AssembleCompileInit();
-  void AssembleCompileCleanup();
-
   [[nodiscard]] BuildResult BuildEditor(bool use_tarn, int index, BuildEditors& editors,
                                         std::string& message);
   [[nodiscard]] BuildResult BuildLegacyEditor(bool use_tarn, BuildEditors& editors,
@@ -64,11 +60,6 @@ class AssembleCompileUnit {
   // TarnAssemble's code, with message set to the text of the codes that have one.
   [[nodiscard]] int TarnAssembleWithMessage(const std::string& source, std::string& message,
                                             bool basic_output);
-
-  // The ".err" line parsers. The index must be a line of lines (FindErrorLine's result).
-  int FindErrorLine(const std::vector<std::string>& lines) const;
-  int ErrorLineNumber(int index, const std::vector<std::string>& lines);
-  std::string ErrorLineFile(int index, const std::vector<std::string>& lines);
 
   const std::string& GetLastAssembledFile() const { return last_assembled_file_; }
   const std::string& GetLastQvBasicSource() const { return last_basic_source_; }
@@ -79,7 +70,6 @@ class AssembleCompileUnit {
   // Records whether the build succeeded; returns its result.
   BuildResult Settle(BuildResult result);
   BuildResult TarnBuild(const std::string& source, std::string& message, bool basic_output);
-  void SplitFields(const std::string& line);
 
   const workbench::Localizer& texts_;
   TarnUnit& tarn_;
@@ -89,8 +79,6 @@ class AssembleCompileUnit {
   std::string last_basic_source_;
   bool last_build_was_basic_ = false;
   bool last_build_ok_ = false;
-  // The fields of the ".err" line parsed last.
-  std::vector<std::string> split_;
 };
 
 }  // namespace build_debug

@@ -222,6 +222,7 @@ std::uint8_t QvBasicUnit::QvBasicCompile(const std::string& source, std::string&
   std::uint32_t code = kQvbNotOnDisk;
   bool ran = false;
   errors_.clear();
+  error_records_.clear();
   if (!FileExists(Program())) {
     boxes_.MsgBoxById1(ids::SCU_COMPILER_NOT_INSTALLED, ids::SCU_NOT_INSTALLED_CAPTION, Folder());
   } else {
@@ -281,6 +282,7 @@ std::string QvBasicUnit::QvBasicVersionText() {
 
 void QvBasicUnit::ClearQvBasicErrors() {
   errors_.clear();
+  error_records_.clear();
   if (!last_source_.empty()) RemoveFile(OutputFile(".err"));
 }
 
@@ -292,11 +294,13 @@ std::string QvBasicUnit::OutputFile(const std::string& extension) const {
 
 void QvBasicUnit::ReadCompilerErrors() {
   errors_.clear();
+  error_records_.clear();
   std::ifstream file(OutputFile(".err"), std::ios::binary);
   if (!file) return;
   std::ostringstream text;
   text << file.rdbuf();
   errors_ = workbench::SplitLines(text.str());
+  error_records_ = ParseErrorLines(errors_);
 }
 
 }  // namespace build_debug

@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include "build_debug/tools/error_records.h"
+
 namespace workbench {
 class MessageStrings;
 class ProgramRunner;
@@ -121,6 +123,8 @@ class QvBasicUnit {
   // compiler ends; the assembly of its output writes an ".err" of the same name, so the file
   // is not read again here.
   const std::vector<std::string>& LoadQvBasicErrors() const { return errors_; }
+  // The records of those lines, one a line.
+  const std::vector<ErrorRecord>& QvBasicErrorRecords() const { return error_records_; }
 
   const std::string& LastSource() const { return last_source_; }
   // Where the compiler's help file is installed.
@@ -146,6 +150,7 @@ class QvBasicUnit {
   std::string last_source_;
   std::string reserved_file_path_;
   std::vector<std::string> errors_;
+  std::vector<ErrorRecord> error_records_;
 };
 
 }  // namespace build_debug

@@ -11,7 +11,6 @@
 #include "build_debug/tools/tool_install.h"
 #include "platform/text.h"
 #include "resources/string_ids.h"
-#include "services/file_routines.h"
 #include "services/localize.h"
 #include "services/message_strings.h"
 #include "services/options.h"
@@ -43,6 +42,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   }
   return !in.bad();
 }
+
+// What a run in the IDE's mode writes beside its output base (the object is BIN16's).
+constexpr const char* kTarnOutputExtensions[] = {".err", ".lst", ".map", ".obj", ".sym"};
 
 // False only when the file exists and stays.
 bool DeleteIfPresent(const std::string& path) {
@@ -119,6 +121,7 @@ int TarnUnit::TarnAssemble(const std::string& source_name, bool basic_output) {
     if (ec) source = source_name;
     last_source_ = source;
     TarnSetOutputDir(source);
+    if (ide_options_.TarnFilesToOutputDir) shared_outputs_.insert(output_base_);
     // tarn writes a new one; an old one that stays is replaced or trimmed by it.
     [[maybe_unused]] bool deleted = DeleteIfPresent(OutputName(".err"));
     int exit_code = 0;
@@ -219,24 +222,30 @@ void TarnUnit::CommitReadBack() {
 
 bool TarnUnit::LoadTarnErrors() {
   errors_.clear();
+  error_records_.clear();
   std::string text;
   std::error_code ec;
   if (!fs::exists(OutputName(".err"), ec)) return !ec;
   if (!ReadWholeFile(OutputName(".err"), text)) return false;
   errors_ = TextLines(text);
+  error_records_ = ParseErrorLines(errors_);
   return true;
 }
 
 bool TarnUnit::ClearTarnErrors() {
   errors_.clear();
+  error_records_.clear();
   return last_source_.empty() || DeleteIfPresent(OutputName(".err"));
 }
 
 bool TarnUnit::TarnClearOutputDir() {
   output_folder_ = output_root_ + kTarnOutputFolderName;
-  std::error_code ec;
-  if (!fs::is_directory(output_folder_, ec)) return true;
-  return workbench::DeleteFilesByMask(output_folder_, "*.*") == 0;
+  bool all_gone = true;
+  for (const std::string& base : shared_outputs_)
+    for (const char* extension : kTarnOutputExtensions)
+      all_gone = DeleteIfPresent(base + extension) && all_gone;
+  if (all_gone) shared_outputs_.clear();
+  return all_gone;
 }
 
 void TarnUnit::TarnSetOutputDir(const std::string& source) {
@@ -249,6 +258,8 @@ void TarnUnit::TarnSetOutputDir(const std::string& source) {
 void TarnUnit::TarnCleanup() {
   errors_.clear();
   errors_.shrink_to_fit();
+  error_records_.clear();
+  error_records_.shrink_to_fit();
   current_ = TarnReadBack();
   pending_ = TarnReadBack();
 }

@@ -12,9 +12,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "build_debug/tools/error_records.h"
 #include "build_debug/tools/extern_lang.h"
 #include "build_debug/tools/tarn_output.h"
 
@@ -68,11 +70,14 @@ class TarnUnit {
   [[nodiscard]] bool ReadTarnObj();
   [[nodiscard]] bool ReadTarnSym();
 
-  // The ".err" lines of the last run; false when the file exists but cannot be read.
+  // The ".err" lines of the last run and their records; false when the file exists but cannot
+  // be read.
   [[nodiscard]] bool LoadTarnErrors();
   // False when the last run's ".err" exists and cannot be deleted.
   [[nodiscard]] bool ClearTarnErrors();
-  // Empties "TARN Output/" of the tool folder; false when a file in it stays.
+  // Sets the output folder to "TARN Output/" and deletes there the files this unit's runs
+  // wrote; false when one of them stays. Every QVKey of the tool folder shares that folder, so
+  // the files of another are left alone (at start-up that is all of them).
   [[nodiscard]] bool TarnClearOutputDir();
   void TarnSetOutputDir(const std::string& source);
   const std::string& TarnGetOutputDir() const { return output_folder_; }
@@ -96,6 +101,7 @@ class TarnUnit {
   const std::string& LastAssembledSource() const { return last_source_; }
   const std::string& OutputBase() const { return output_base_; }
   const std::vector<std::string>& Errors() const { return errors_; }
+  const std::vector<ErrorRecord>& ErrorRecords() const { return error_records_; }
   const std::array<std::int16_t, kMapHeaderWords>& MapHeader() const { return current_.MapHeader; }
   const std::vector<TarnMapRecord>& MapRecords() const { return current_.MapRecords; }
   const std::vector<T_EXTLANG_SymbolInfo>& Symbols() const { return current_.Symbols; }
@@ -122,9 +128,12 @@ class TarnUnit {
   std::string output_folder_;  // ends with "/"
   std::string output_base_;    // output folder + the source's name without extension
   std::string last_source_;
+  // The output bases in "TARN Output/" that this unit's runs wrote.
+  std::set<std::string> shared_outputs_;
   std::vector<std::string> errors_;
-  TarnReadBack pending_;  // the run being read back
-  TarnReadBack current_;  // the last build that was read whole
+  std::vector<ErrorRecord> error_records_;  // one for each line of errors_
+  TarnReadBack pending_;                    // the run being read back
+  TarnReadBack current_;                    // the last build that was read whole
 };
 
 }  // namespace build_debug

@@ -1,10 +1,16 @@
 #include "platform/settings_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <iostream>
 #include <map>
 #include <random>
 #include <sstream>
@@ -168,6 +174,80 @@ TEST_F(SettingsStoreTest, AFileThatIsNoSettingsFileIsNeverWritten) {
     EXPECT_EQ(FileBytes(), bytes);
     for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path()))
       EXPECT_EQ(entry.path().filename(), "settings.txt") << "temporary file left behind";
+  }
+}
+
+// A settings file that is no regular file: a device (a private node of the null device, as
+// a user who wants no settings kept names /dev/null), a FIFO, and a link to each. The store
+// never waits on opening it, reads nothing from it and never puts a file in its place; it
+// keeps nothing, so its writes stay in memory and succeed. (A device was once replaced by a
+// plain file at the first save, and a FIFO held the start for ever.)
+TEST_F(SettingsStoreTest, ASettingsFileThatIsNoRegularFileIsNeverOpenedOrReplaced) {
+  struct Case {
+    const char* what;
+    mode_t type;
+    bool link;
+    SettingsStore::FileKind kind;
+  };
+  using Kind = SettingsStore::FileKind;
+  const Case cases[] = {
+      {"device", S_IFCHR, false, Kind::Device},
+      {"link to a device", S_IFCHR, true, Kind::Device},
+      {"FIFO", S_IFIFO, false, Kind::NotAFile},
+      {"link to a FIFO", S_IFIFO, true, Kind::NotAFile},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    const std::filesystem::path node = dir_ / "node";
+    const int made = c.type == S_IFCHR ? ::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 3))
+                                       : ::mkfifo(node.c_str(), 0666);
+    if (made != 0) {
+      std::cout << "[  SKIPPED ] " << c.what << ": cannot be made here\n";
+      continue;
+    }
+    const std::filesystem::path path = c.link ? dir_ / "settings.txt" : node;
+    if (c.link) std::filesystem::create_symlink(node, path);
+    struct Seen {
+      Kind kind;
+      bool key_before, created, written, key_after;
+    };
+    auto run = std::async(std::launch::async, [&path] {
+      SettingsStore store(path);
+      Seen seen{};
+      seen.kind = store.Kind();
+      seen.key_before = store.KeyExists("Configuration");
+      seen.created = store.CreateKey("Configuration");
+      seen.written = store.WriteInt("Configuration", "Tabsize", 4);
+      seen.key_after = SettingsStore(path).KeyExists("Configuration");
+      return seen;
+    });
+    if (run.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      // A reader blocked on opening the FIFO is let go by a writer that opens and closes it.
+      do {
+        const int writer = ::open(node.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) ::close(writer);
+      } while (run.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
+      ADD_FAILURE() << "the store waited on opening the file";
+      continue;
+    }
+    const Seen seen = run.get();
+    EXPECT_EQ(seen.kind, c.kind);
+    EXPECT_FALSE(seen.key_before);
+    EXPECT_TRUE(seen.created);
+    EXPECT_TRUE(seen.written);
+    EXPECT_FALSE(seen.key_after) << "nothing was written";
+    struct stat status {};
+    ASSERT_EQ(::lstat(node.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & S_IFMT, c.type);
+    if (c.link) {
+      EXPECT_TRUE(std::filesystem::is_symlink(path));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                            std::filesystem::directory_iterator()),
+              c.link ? 2 : 1)
+        << "a temporary file left behind";
   }
 }
 

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QListWidget>
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <tuple>
@@ -22,6 +21,7 @@
 #include "services/silent_abort.h"
 #include "workbench/gui/editor_array.h"
 #include "workbench/gui/editor_form.h"
+#include "workbench/gui/error_list.h"
 #include "workbench/gui/file_commands.h"
 #include "workbench/gui/ide_forms.h"
 #include "workbench/gui/main_files.h"
@@ -163,7 +163,7 @@ void BuildDriver::BuildFailed(BuildResult result) {
   const bool enhanced = !form_.UsesLegacyEditor();
   const workbench::IdeOptions& options = session_.Globals().IdeOptions;
   if (enhanced && options.UseTarn && options.JumpToAssemblyError && form_.ErrorList().count() > 0) {
-    const int row = session_.AssembleCompile().FindErrorLine(ErrorLines());
+    const int row = build_debug::FindErrorRecord(form_.Errors().Records());
     if (row >= 0) {
       form_.JumpToError(row);
       form_.ErrorList().setCurrentRow(row);
@@ -172,41 +172,39 @@ void BuildDriver::BuildFailed(BuildResult result) {
   if (enhanced && result == BuildResult::kBuiltInFailed) MarkBuiltInError();
 }
 
-std::vector<std::string> BuildDriver::ErrorLines() const {
-  std::vector<std::string> lines;
-  const QListWidget& list = form_.ErrorList();
-  for (int i = 0; i < list.count(); ++i) lines.push_back(FromQt(list.item(i)->text()));
-  return lines;
-}
-
 void BuildDriver::MarkBuiltInError() {
-  // The built-in assembler read a flat copy of the editor's text; its error is found again in
-  // the editor by the text of its line and then by the token from that line on. The texts are
-  // taken from the flat copy directly, leaving the user's clipboard alone.
+  // The built-in assembler read a flat copy of the editor's text and tells the error by its
+  // offsets there. The copy holds the editor's lines as they are, so the error's line and
+  // column in the copy are its line and column in the editor; a search for the line's text
+  // would find an earlier line that reads the same.
   scrivlet::gui::TScrivlet* editor = form_.CurrentScrivlet();
   if (!editor) return;
   const std::string flat = form_.OldEditor().Editor().Text();
   const build_debug::ObjectImage& image = session_.Image();
   const auto size = static_cast<std::int32_t>(flat.size());
   const std::int32_t start = std::clamp(image.ErrorStart, 0, size);
-  const std::int32_t end = std::clamp(image.ErrorEnd, start, size);
-  std::size_t line_start = flat.find_last_of("\r\n", start == 0 ? 0 : start - 1);
-  line_start = (line_start == std::string::npos || start == 0) ? 0 : line_start + 1;
   std::size_t line_end = flat.find_first_of("\r\n", static_cast<std::size_t>(start));
   if (line_end == std::string::npos) line_end = flat.size();
-  const std::string line_text = flat.substr(line_start, line_end - line_start);
-  const std::string token =
-      flat.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-  if (line_text.empty() || token.empty()) return;
+  const std::int32_t end = std::clamp(image.ErrorEnd, start, static_cast<std::int32_t>(line_end));
+  if (end == start) return;
+  // A line ends at CR LF, or at a CR or an LF alone.
+  int line = 0;
+  std::int32_t line_start = 0;
+  for (std::int32_t i = 0; i < start; ++i) {
+    if (flat[static_cast<std::size_t>(i)] == '\r' && i + 1 < start &&
+        flat[static_cast<std::size_t>(i) + 1] == '\n')
+      ++i;
+    if (flat[static_cast<std::size_t>(i)] == '\r' || flat[static_cast<std::size_t>(i)] == '\n') {
+      ++line;
+      line_start = i + 1;
+    }
+  }
+  const std::int32_t column = start - line_start;
 
   scrivlet::TScrivlet& memo = editor->Memo();
-  memo.SetSelLine(0);
-  if (!memo.FindText(line_text, true, true, true, true)) return;
-  const int line = memo.GetSelLine() + 1;
-  memo.SetSelLine(line - 1);
-  if (!memo.FindText(token, true, false, false, true)) return;
-  const std::int32_t found = memo.SelLower();
-  form_.MarkErrorRange(line, found, found + std::abs(memo.GetSelLength()));
+  if (line >= memo.ParagraphCount()) return;
+  const std::int32_t at = memo.ParagraphStart(line) + column;
+  form_.MarkErrorRange(line + 1, at, at + (end - start));
 }
 
 // The file to build and its save.

@@ -53,7 +53,6 @@ class BuildDriver {
   void BuildFailed(build_debug::BuildResult result);
   // The built-in assembler's error token, found again in the enhanced editor.
   void MarkBuiltInError();
-  std::vector<std::string> ErrorLines() const;
 
   TEditorFRM& form_;
   workbench::IdeSession& session_;

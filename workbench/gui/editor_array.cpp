@@ -30,7 +30,9 @@ void SetUp(TScrivlet& widget, int index) {
   e.SetStaticFormat(true);
   e.SetTabStops(2);
   widget.setProperty("Tag", index);
-  e.SetUndoMaxLevel(256);
+  // 256 undo steps: the control keeps one record beyond its level, which it trims to before
+  // it appends the next.
+  e.SetUndoMaxLevel(256 - 1);
   // Never less than the control's own: a smaller room drops the history of a large source
   // at its first big edit.
   e.SetUndoMaxSpace(scrivlet::TScrivlet::kDefaultUndoMaxSpace);

@@ -342,7 +342,6 @@ void TEditorFRM::StartUp() {
   session_.QvBasic().QvBasicClearOutputDir();
   std::ignore = session_.QvSim().QvSimInit(globals.DataFolder);
   Report("About to initialize Assemble/Compile Unit", workbench::kStartUpCaption);
-  session_.AssembleCompile().AssembleCompileInit();
   // Without templates a new file starts empty.
   std::ignore = session_.Templates().InitTemplates(globals.DataFolder);
 
@@ -705,7 +704,6 @@ void TEditorFRM::FormDestroy() {
   session_.Tarn().TarnCleanup();
   session_.QvBasic().QvBasicCleanup();
   session_.QvSim().QvSimCleanup();
-  session_.AssembleCompile().AssembleCompileCleanup();
   session_.Templates().DoneTemplates();
   session_.KeyUnit().QVU_Cleanup();
 }

@@ -12,12 +12,6 @@
 
 namespace gui {
 namespace fs = std::filesystem;
-namespace {
-
-// The item data role that holds a row's line as its bytes.
-constexpr int kLineBytes = Qt::UserRole;
-
-}  // namespace
 
 TErrorList::TErrorList(QListWidget& list, QSplitter& splitter, workbench::IdeSession& session,
                        ErrorListEditors& editors)
@@ -38,24 +32,25 @@ TErrorList::~TErrorList() { QObject::disconnect(double_click_); }
 
 void TErrorList::LoadErrorList() {
   list_.clear();
+  records_.clear();
   widest_ = 0;
   build_debug::TarnUnit& tarn = session_.Tarn();
   // The assembler's lines are read from its ".err" file of the last run, as it left it.
-  std::vector<std::string> unread_lines;
-  if (!tarn.OutputBase().empty() && !tarn.LoadTarnErrors())
-    unread_lines.push_back(tarn.OutputBase() + ".err: the assembler's error file cannot be read");
-  const std::vector<std::string>& unread = unread_lines;
+  const bool unread = !tarn.OutputBase().empty() && !tarn.LoadTarnErrors();
+  records_ = session_.QvBasic().QvBasicErrorRecords();
+  records_.insert(records_.end(), tarn.ErrorRecords().begin(), tarn.ErrorRecords().end());
+  if (unread) {
+    build_debug::ErrorRecord told;
+    told.Whole = told.Text = tarn.OutputBase() + ".err: the assembler's error file cannot be read";
+    records_.push_back(told);
+  }
   const QFontMetrics metrics = list_.fontMetrics();
-  for (const std::vector<std::string>* lines :
-       {&session_.QvBasic().LoadQvBasicErrors(), &tarn.Errors(), &unread}) {
-    for (const std::string& line : *lines) {
-      const QString text = ToQt(line);
-      auto* item = new QListWidgetItem(text, &list_);
-      // The names in a line are the file system's bytes, which the shown text need not give
-      // back: the row keeps the line as the tool wrote it.
-      item->setData(kLineBytes, QByteArray(line.data(), static_cast<qsizetype>(line.size())));
-      widest_ = std::max(widest_, metrics.horizontalAdvance(text));
-    }
+  for (const build_debug::ErrorRecord& record : records_) {
+    // The names in a line are the file system's bytes, which the shown text need not give
+    // back: a jump takes the name from the record, never from the row's text.
+    const QString text = ToQt(record.Whole);
+    list_.addItem(text);
+    widest_ = std::max(widest_, metrics.horizontalAdvance(text));
   }
   if (list_.count() == 0) {
     list_.hide();
@@ -91,17 +86,6 @@ void TErrorList::ErrorLBDblClick() {
     before->Memo().SetModified(modified);
 }
 
-std::vector<std::string> TErrorList::Lines() const {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(list_.count()));
-  for (int i = 0; i < list_.count(); ++i) {
-    const QVariant bytes = list_.item(i)->data(kLineBytes);
-    lines.push_back(bytes.isValid() ? bytes.toByteArray().toStdString()
-                                    : FromQt(list_.item(i)->text()));
-  }
-  return lines;
-}
-
 std::string TErrorList::FullErrorFileName(const std::string& file) const {
   fs::path path(file);
   if (path.is_absolute()) return path.lexically_normal().string();
@@ -117,10 +101,10 @@ std::string TErrorList::FullErrorFileName(const std::string& file) const {
 }
 
 void TErrorList::JumpToError(int row) {
-  if (row < 0 || row >= list_.count()) return;
-  const std::vector<std::string> lines = Lines();
-  build_debug::AssembleCompileUnit& parser = session_.AssembleCompile();
-  const std::string file = parser.ErrorLineFile(row, lines);
+  if (row < 0 || row >= static_cast<int>(records_.size())) return;
+  // A copy: opening a file may load the list again.
+  const build_debug::ErrorRecord record = records_[static_cast<std::size_t>(row)];
+  const std::string& file = record.File;
   // A line that names no file (a message about the whole run) belongs to the file in front;
   // opening an empty name would only report a file that cannot be found.
   if (!file.empty()) {
@@ -133,8 +117,7 @@ void TErrorList::JumpToError(int row) {
     if (index < 0) return;
     editors_.SelectEditor(index);
   }
-  const int line = parser.ErrorLineNumber(row, lines);
-  if (line != -1) MarkErrorLine(line);
+  if (record.Line != -1) MarkErrorLine(record.Line);
 }
 
 void TErrorList::MarkErrorLine(int line) {

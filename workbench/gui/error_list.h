@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "build_debug/tools/error_records.h"
 #include "workbench/error_marking.h"
 
 class QListWidget;
@@ -50,9 +51,11 @@ class TErrorList {
   TErrorList(const TErrorList&) = delete;
   TErrorList& operator=(const TErrorList&) = delete;
 
-  // The BASIC compiler's lines, then the assembler's (read again from its ".err" file; a file
+  // The BASIC compiler's records, then the assembler's (read again from its ".err" file; a file
   // that cannot be read is told in the list). The list shows only with lines in it.
   void LoadErrorList();
+  // The records the list shows, one a row.
+  const std::vector<build_debug::ErrorRecord>& Records() const { return records_; }
   // The double click: the selected line's error, keeping the editor's Modified.
   void ErrorLBDblClick();
   // Goes to the file and line of the error in row (nothing for a row outside the list). A
@@ -73,7 +76,6 @@ class TErrorList {
   const workbench::ErrorMarking& Marking() const { return marking_; }
 
  private:
-  std::vector<std::string> Lines() const;
   // The file an error line names, as a full name: relative names are taken from the folder
   // of the source that was assembled (where the assembler read them), else the file in front.
   std::string FullErrorFileName(const std::string& file) const;
@@ -82,6 +84,7 @@ class TErrorList {
   QSplitter& splitter_;
   workbench::IdeSession& session_;
   ErrorListEditors& editors_;
+  std::vector<build_debug::ErrorRecord> records_;
   workbench::ErrorMarking marking_;
   QPointer<scrivlet::gui::TScrivlet> marked_editor_;
   int widest_ = 0;

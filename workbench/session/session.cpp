@@ -8,15 +8,32 @@
 namespace workbench {
 namespace {
 
-// The store refuses to write over a file that is not a settings file; the user is told once,
-// at start-up, so that the settings of the run are not thought saved.
+// Why the store keeps none of the run's settings in its file; empty when it keeps them.
+std::string WhyNoSettingsAreKept(const platform::SettingsStore& store) {
+  using Kind = platform::SettingsStore::FileKind;
+  switch (store.Kind()) {
+    case Kind::Device:
+      return "is a device, not a file. QVKey reads no settings from it and keeps none of this "
+             "run's.";
+    case Kind::NotAFile:
+      return "is not a regular file. QVKey runs with its default settings and saves none of "
+             "them there.";
+    case Kind::Regular: break;
+  }
+  if (store.Readable()) return {};
+  return "cannot be read as a QVKey settings file. QVKey runs with its default settings and "
+         "saves none of them over that file.";
+}
+
+// The store writes nothing over a file that is not a settings file, nor into one that is no
+// regular file; the user is told once, at start-up, so that the settings of the run are not
+// thought saved.
 void ReportUnreadableSettings(const platform::SettingsStore& store,
                               platform::MessageBoxService& boxes) {
-  if (store.Readable()) return;
-  boxes.Show({"The settings file\r\r" + store.File().string() +
-                  "\r\rcannot be read as a QVKey settings file. QVKey runs with its default "
-                  "settings and saves none of them over that file.",
-              "Settings File", platform::BoxButtons::Ok});
+  const std::string why = WhyNoSettingsAreKept(store);
+  if (why.empty()) return;
+  boxes.Show({"The settings file\r\r" + store.File().string() + "\r\r" + why, "Settings File",
+              platform::BoxButtons::Ok});
 }
 
 std::string DamageText(const platform::SettingsStore& store) {

@@ -54,9 +54,6 @@ using tarn_programs::kGoodProgram;
 
 class AssembleCompileTest : public ::testing::Test {
  protected:
-  AssembleCompileTest() { unit_.AssembleCompileInit(); }
-  ~AssembleCompileTest() override { unit_.AssembleCompileCleanup(); }
-
   // An assembly editor at index 0 holding the file, in front.
   std::string OpenAssembly(const std::string& name, const std::string& text) {
     std::string file = s_.WriteSource(name, text);
@@ -127,10 +124,12 @@ TEST_F(AssembleCompileTest, TarnBuildsRememberTheFileUnlessTheyFail) {
   // The build has read the assembler's error list: it holds the line the editor jumps to.
   EXPECT_FALSE(s_.tarn.Errors().empty());
   ASSERT_TRUE(s_.tarn.LoadTarnErrors());
-  const int line = unit_.FindErrorLine(s_.tarn.Errors());
+  const std::vector<ErrorRecord>& records = s_.tarn.ErrorRecords();
+  ASSERT_EQ(records.size(), s_.tarn.Errors().size());
+  const int line = FindErrorRecord(records);
   ASSERT_GE(line, 0);
-  EXPECT_EQ(unit_.ErrorLineNumber(line, s_.tarn.Errors()), 3);
-  EXPECT_EQ(unit_.ErrorLineFile(line, s_.tarn.Errors()), s_.source_folder + "bad.src");
+  EXPECT_EQ(records[static_cast<std::size_t>(line)].Line, 3);
+  EXPECT_EQ(records[static_cast<std::size_t>(line)].File, s_.source_folder + "bad.src");
 }
 
 TEST_F(AssembleCompileTest, WithoutTarnTheLegacyBufferIsAssembled) {
@@ -253,24 +252,6 @@ TEST_F(AssembleCompileTest, BasicSourceIsCompiledThenItsOutputAssembled) {
   EXPECT_EQ(unit_.BuildEditor(true, 0, editors_, message_), BuildResult::kBasicFailed);
   EXPECT_FALSE(unit_.WasQvBasicBuild());
   EXPECT_EQ(unit_.GetLastQvBasicSource(), "");
-}
-
-TEST_F(AssembleCompileTest, ErrorLinesGiveTheirFileAndLine) {
-  const std::vector<std::string> lines = {
-      "C:/a/prog.src(12) Line 30, Warning 101, Pass 2: Found label after column 1",
-      "C:/a/prog.src(14) Line 31, Comment 302, Pass 2: Page or bank bits set",
-      "C:/a/my (old) prog.src(17) Line 40, Error 113, Pass 2: Symbol not previously defined (X)",
-      "tail without a file, Error 1, Pass 1: no parenthesis",
-      "prog.src(99999999999) Line 1, Error 1, Pass 1: too long a number",
-  };
-  EXPECT_EQ(unit_.FindErrorLine({lines[0], lines[1]}), -1);
-  EXPECT_EQ(unit_.FindErrorLine({}), -1);
-  ASSERT_EQ(unit_.FindErrorLine(lines), 2);
-  EXPECT_EQ(unit_.ErrorLineNumber(2, lines), 17);
-  EXPECT_EQ(unit_.ErrorLineFile(2, lines), "C:/a/my (old) prog.src");
-  EXPECT_EQ(unit_.ErrorLineNumber(3, lines), -1);
-  EXPECT_EQ(unit_.ErrorLineFile(3, lines), "");
-  EXPECT_EQ(unit_.ErrorLineNumber(4, lines), -1);  // more digits than a line number has
 }
 
 }  // namespace

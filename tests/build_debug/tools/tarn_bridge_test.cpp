@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "tarn_harness.h"
 
 namespace build_debug {
@@ -422,15 +425,26 @@ TEST_F(TarnBridgeTest, VersionText) {
   EXPECT_EQ(s_.tarn.TarnVersionText(), "1.51.07");
 }
 
-TEST_F(TarnBridgeTest, OutputFolderFilesAreDeleted) {
+// "TARN Output/" is shared by every QVKey of the folder: a clear takes the files this unit's
+// runs wrote there and nothing else. (A second instance's start once emptied the folder the
+// first was using.)
+TEST_F(TarnBridgeTest, OnlyTheOutputFilesThisUnitWroteAreDeleted) {
   s_.PlaceRealTarn();
   ASSERT_TRUE(s_.tarn.TARN_Init(s_.tool_folder));
+  fs::create_directories(s_.OutputFolder());
+  const std::vector<std::string> others = {"other", "other.lst", "watch.err"};
+  for (const std::string& name : others) WriteBytes(s_.OutputFolder() + name, "x");
+  ASSERT_TRUE(s_.tarn.TarnClearOutputDir());  // a start: nothing of its own yet
   ASSERT_EQ(s_.tarn.TarnAssemble(s_.Source("watch_break_reset.asm"), false), 0);
+  EXPECT_TRUE(fs::exists(s_.OutputFolder() + "watch_break_reset.lst"));
 
-  WriteBytes(s_.OutputFolder() + "other", "x");
   ASSERT_TRUE(s_.tarn.TarnClearOutputDir());
   EXPECT_EQ(s_.tarn.TarnGetOutputDir(), s_.OutputFolder());
-  EXPECT_TRUE(fs::is_empty(s_.OutputFolder()));
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(s_.OutputFolder()))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, others);
 }
 
 }  // namespace

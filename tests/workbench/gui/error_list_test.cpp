@@ -171,9 +171,14 @@ TEST_F(ErrorListTest, AJumpKeepsModifiedAndTakesTheMarkOutOfTheOtherEditor) {
 }
 
 TEST_F(ErrorListTest, ALineWithoutAFileIsAnErrorOfTheFileInFront) {
-  list_->addItem("(3) Line 3, Error 21, Pass 1: Too many nested INCLUDE files");
-  list_->addItem("Cannot open Source file");
-  list_->addItem("nowhere/gone.inc(2) Line 2, Error 3, Pass 2: x");
+  Assemble();
+  // The lines reach the list as every line does: read from the assembler's ".err" file.
+  testing_gui::WriteFile(session_->Tarn().OutputBase() + ".err",
+                         "(3) Line 3, Error 21, Pass 1: Too many nested INCLUDE files\n"
+                         "Cannot open Source file\n"
+                         "nowhere/gone.inc(2) Line 2, Error 3, Pass 2: x\n");
+  errors_->LoadErrorList();
+  ASSERT_EQ(list_->count(), 3);
   errors_->JumpToError(0);
   EXPECT_EQ(editors_.CurrentFileName(), main_);
   EXPECT_EQ(MarkedLine(), 2);

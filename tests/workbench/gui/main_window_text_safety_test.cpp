@@ -239,9 +239,14 @@ TEST_F(MainWindowTextSafetyTest, ALargeDeletionUndoesAndUndoTellsHowFarBackItRea
   EXPECT_FALSE(told.empty());
   const int steps = Memo().UndoSteps();
   EXPECT_LT(steps, 300);
+  // The README's limit: each editor keeps 256 undo steps, and the status says that number.
+  EXPECT_EQ(steps, 256);
+  EXPECT_EQ(told, "Undo reaches back 256 changes; older ones are not kept");
   EXPECT_EQ(undo->statusTip().toStdString(),
             "Undo reaches back " + std::to_string(steps) + " changes; older ones are not kept");
-  while (Memo().CanUndo()) Keys(editor, "u");
+  int undone = 0;
+  for (; Memo().CanUndo(); ++undone) Keys(editor, "u");
+  EXPECT_EQ(undone, 256) << "as many steps as the status said";
   EXPECT_EQ(undo->statusTip().toStdString(),
             "Undo reaches back 0 changes; older ones are not kept");
 }

@@ -2,8 +2,13 @@
 // test's own, and it closes itself through its normal close once the command line is done.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "installed_tools.h"
@@ -52,9 +57,16 @@ class QVKeyProgram : public ::testing::Test {
   }
 
   std::string Log() const { return folder_.Path() + "boxes.log"; }
-  std::string Settings() const { return folder_.Path() + "settings.txt"; }
+  std::string Settings() const {
+    return settings_.empty() ? folder_.Path() + "settings.txt" : settings_;
+  }
+  // "TARN Output/" beside the program, where its tarn writes.
+  std::string TarnOutput() const {
+    return std::filesystem::path(program_.Program()).parent_path().string() + "/TARN Output/";
+  }
 
   workbench::TempFolder folder_{"qv program"};
+  std::string settings_;  // empty: settings.txt in the folder
   // QVKey runs from a folder of its own with its tools installed beside it, as on a user's
   // machine, so that its start-up has nothing to install or ask.
   testing_gui::InstalledProgram program_{QVKEY_PROGRAM};
@@ -310,6 +322,74 @@ TEST_F(QVKeyProgram, AProgramFolderNamedInBytesThatAreNotUtf8HoldsItsTools) {
   const std::string source = File("prog.src");
   ASSERT_EQ(Run({source}, "", &installed), 0);
   EXPECT_TRUE(Boxes().empty()) << Boxes()[0];
+}
+
+// Two instances share "TARN Output/": neither one's start nor its close takes the other's
+// files; a close takes what its own builds wrote. (A second QVKey once emptied the folder the
+// first was using.)
+TEST_F(QVKeyProgram, TarnOutputKeepsTheFilesOfAnotherInstance) {
+  ASSERT_NO_FATAL_FAILURE(StoreEditorOption(true));
+  const std::vector<std::string> others = {"other.lst", "other.err", "other.obj", "notes.txt"};
+  std::filesystem::create_directories(TarnOutput());
+  for (const std::string& name : others) std::ofstream(TarnOutput() + name) << "in use";
+  ASSERT_EQ(Run({}), 0);
+  for (const std::string& name : others)
+    EXPECT_TRUE(std::filesystem::exists(TarnOutput() + name)) << name << " after a start";
+
+  // A run that builds: its own outputs go at its close, the other instance's stay.
+  const std::string source = File("mine.src");
+  Run({"/h", "/p", source}, "ok,ok,ok,ok");
+  for (const std::string& name : others)
+    EXPECT_TRUE(std::filesystem::exists(TarnOutput() + name)) << name << " after a build";
+  for (const char* extension : {".lst", ".err", ".obj", ".map", ".sym"})
+    EXPECT_FALSE(std::filesystem::exists(TarnOutput() + "mine" + extension)) << extension;
+}
+
+// QVKEY_SETTINGS_FILE naming what is no regular file: a device (a private node of the null
+// device, as a user who keeps no settings names /dev/null), a FIFO, and a link to each. QVKey
+// starts and closes without waiting on it, says so once, and leaves the node and the link as
+// they were. (A FIFO once held the start with no window and no box; a device was replaced by
+// a plain file at the close.)
+TEST_F(QVKeyProgram, ASettingsFileThatIsNoRegularFileIsToldOnceAndLeftAsItIs) {
+  struct Case {
+    const char* what;
+    mode_t type;
+    bool link;
+  };
+  const Case cases[] = {{"device", S_IFCHR, false},
+                        {"link to a device", S_IFCHR, true},
+                        {"FIFO", S_IFIFO, false},
+                        {"link to a FIFO", S_IFIFO, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string node = folder_.Path() + "node";
+    const std::string link = folder_.Path() + "link";
+    std::filesystem::remove(node);
+    std::filesystem::remove(link);
+    std::filesystem::remove(Log());
+    const int made = c.type == S_IFCHR ? ::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 3))
+                                       : ::mkfifo(node.c_str(), 0666);
+    if (made != 0) {
+      std::cout << "[  SKIPPED ] " << c.what << ": cannot be made here\n";
+      continue;
+    }
+    if (c.link) std::filesystem::create_symlink(node, link);
+    settings_ = c.link ? link : node;
+    EXPECT_EQ(Run({}), 0) << "the start waited on the file (timeout) or failed";
+    int told = 0;
+    for (const std::string& box : Boxes()) {
+      if (box.rfind("Settings File|", 0) != 0) continue;
+      ++told;
+      EXPECT_NE(box.find(settings_), std::string::npos) << box;
+    }
+    EXPECT_EQ(told, 1) << testing::PrintToString(Boxes());
+    struct stat status {};
+    ASSERT_EQ(::lstat(node.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & S_IFMT, c.type);
+    if (c.link) {
+      EXPECT_TRUE(std::filesystem::is_symlink(link));
+    }
+  }
 }
 
 }  // namespace

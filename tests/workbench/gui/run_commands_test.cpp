@@ -69,7 +69,7 @@ class RunCommandsTest : public testing_gui::GuiSessionTest {
 
   std::string Write(const std::string& name, const std::string& text) {
     std::string path = folder_.Path() + "my sources/" + name;
-    std::filesystem::create_directories(folder_.Path() + "my sources");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
@@ -404,6 +404,43 @@ TEST_F(RunCommandsTest, WithJumpToErrorsOffOnlyTheListShows) {
   EXPECT_EQ(form.Files().CurrentFileName(), main_file);
 }
 
+// The error's file is the one the assembler named, whatever its folder and name hold: a comma
+// once ended the name, so no row was selected, the caret stayed and a double click did nothing.
+TEST_F(RunCommandsTest, TheErrorIsJumpedToWhateverItsFolderAndNameHold) {
+  const char* const names[] = {"a,b/prog.src", "x (1), y/p,(2).src",
+                               "q(3)/r(4) Line 1, Error 2.src"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    gui::TEditorFRM& form = Start();
+    boxes_.Clear();
+    boxes_.AnswerWithFirstButton();
+    const std::string file = Write(name, kBadProgram);
+    EXPECT_FALSE(Assemble(file));
+    QListWidget& list = form.ErrorList();
+    const int row = list.currentRow();
+    ASSERT_GE(row, 0);
+    const QString selected = list.item(row)->text();
+    EXPECT_TRUE(selected.startsWith(QString::fromStdString(file + "(3) Line ")))
+        << selected.toStdString();
+    EXPECT_TRUE(selected.endsWith(", Error 3, Pass 2: Symbol <nowhere> is not defined"))
+        << selected.toStdString();
+    EXPECT_EQ(form.Files().CurrentFileName(), file);
+    scrivlet::TScrivlet& memo = form.CurrentScrivlet()->Memo();
+    EXPECT_EQ(memo.GetSelLine(), 2);
+    EXPECT_EQ(form.Errors().Marking().Line(), 2);
+
+    const int editors = form.Editors().Count();
+    form.ClearErrorMarking();
+    memo.SetSelLine(0);
+    list.setCurrentRow(row);
+    emit list.itemDoubleClicked(list.item(row));
+    EXPECT_EQ(form.Files().CurrentFileName(), file);
+    EXPECT_EQ(memo.GetSelLine(), 2);
+    EXPECT_EQ(form.Errors().Marking().Line(), 2);
+    EXPECT_EQ(form.Editors().Count(), editors) << "the file was found open";
+  }
+}
+
 TEST_F(RunCommandsTest, TheTopFileIsBuiltWhenTheUserSaysYes) {
   // The second run knows the top file from the first.
   ide_options_.WarnLoadingKnownTopFile = false;
@@ -483,6 +520,30 @@ TEST_F(RunCommandsTest, TheBuiltInAssemblersErrorTokenIsMarkedInTheEditor) {
       std::int32_t(std::string(" DEVICE QV18\r\n; nowhere here\r\n DW ").size());
   EXPECT_EQ(mark.Start(), start);
   EXPECT_EQ(mark.Stop(), start + 7);
+}
+
+// The error's line has the text of an earlier line: the mark is where the assembler found
+// the error, not on the first line that reads the same. (It was found again by searching the
+// line's text from the top, and marked the first label of the two.)
+TEST_F(RunCommandsTest, TheBuiltInAssemblersErrorOnARepeatedLineIsMarkedWhereItIs) {
+  ide_options_.UseTarn = false;
+  gui::TEditorFRM& form = Start();
+  boxes_.AnswerWithFirstButton();
+  EXPECT_FALSE(Assemble(Write("twice.src",
+                              " DEVICE QV18\n NOP\n NOP\n NOP\n NOP\ntwice NOP\n NOP\n NOP\n"
+                              "twice NOP\n NOP\n")));
+  EXPECT_EQ(Status(), "ASSEMBLY ERROR: Label is already defined");
+  const workbench::ErrorMarking& mark = form.Errors().Marking();
+  EXPECT_TRUE(mark.IsRange());
+  EXPECT_EQ(mark.Line(), 8);
+  EXPECT_EQ(form.CurrentScrivlet()->Memo().GetSelLine(), 8);
+  const std::int32_t start = std::int32_t(
+      std::string(" DEVICE QV18\r\n NOP\r\n NOP\r\n NOP\r\n NOP\r\ntwice NOP\r\n NOP\r\n NOP\r\n")
+          .size());
+  EXPECT_EQ(mark.Start(), start);
+  EXPECT_EQ(mark.Stop(), start + 5);
+  EXPECT_TRUE(testing_gui::HasErrorMark(form.CurrentScrivlet()->Memo(), 8));
+  EXPECT_FALSE(testing_gui::HasErrorMark(form.CurrentScrivlet()->Memo(), 5));
 }
 
 }  // namespace

@@ -10,37 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "build_debug/tools/assemble_compile.h"
-#include "build_debug/tools/basic_bridge.h"
-#include "build_debug/tools/tarn_bridge.h"
+#include "build_debug/tools/error_records.h"
 #include "build_debug/tools/tarn_output.h"
-#include "platform/process_runner.h"
-#include "services/options.h"
-#include "services/program_runner.h"
-#include "tests/build_debug/image/fuzz/image_fuzz_session.h"
-#include "tests/build_debug/tools/fuzz/fuzz_messages.h"
 
 namespace {
 
 void Check(bool condition) {
   if (!condition) std::abort();
 }
-
-// No program is started: the readers alone are under test.
-class NoProcesses : public platform::ProcessRunner {
- public:
-  platform::ProcessResult Run(const platform::ProcessLaunch&) override { return {}; }
-};
-
-struct OutputSession : build_debug::ImageFuzzSession, build_debug::FuzzMessages {
-  NoProcesses processes;
-  workbench::ProgramRunner runner{processes, boxes};
-  workbench::EditorOptions editor_options;
-  workbench::IdeOptions ide_options;
-  build_debug::TarnUnit tarn{*image, runner, strings, editor_options, ide_options};
-  build_debug::QvBasicUnit basic{strings, runner, ide_options};
-  build_debug::AssembleCompileUnit unit{texts, tarn, basic};
-};
 
 void ReadMap(std::string_view bytes) {
   build_debug::TarnReadBack read_back;
@@ -66,13 +43,17 @@ void ReadSym(std::string_view text) {
   Check(read_back.Symbols.size() <= text.size());
 }
 
-void ReadErr(OutputSession& session, std::string_view text) {
+void ReadErr(std::string_view text) {
   const std::vector<std::string> lines = build_debug::TextLines(text);
-  const int index = session.unit.FindErrorLine(lines);
+  const std::vector<build_debug::ErrorRecord> records = build_debug::ParseErrorLines(lines);
+  Check(records.size() == lines.size());
+  const int index = build_debug::FindErrorRecord(records);
   Check(index >= -1 && index < static_cast<int>(lines.size()));
-  for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
-    Check(session.unit.ErrorLineNumber(i, lines) >= -1);
-    Check(session.unit.ErrorLineFile(i, lines).size() <= lines[static_cast<std::size_t>(i)].size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const build_debug::ErrorRecord& record = records[i];
+    Check(record.Whole == lines[i]);
+    Check(record.Line >= -1 && record.Number >= -1);
+    Check(record.File.size() + record.Text.size() <= lines[i].size());
   }
 }
 
@@ -92,15 +73,13 @@ void ReadLst(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // One session for every input, as in the IDE; libFuzzer's entry point leaves no other place.
-  static OutputSession session;
   if (size == 0) return 0;
   const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
   switch (data[0] % 5) {
     case 0: ReadMap(file); break;
     case 1: ReadObj(file); break;
     case 2: ReadSym(file); break;
-    case 3: ReadErr(session, file); break;
+    case 3: ReadErr(file); break;
     default: ReadLst(file); break;
   }
   return 0;
