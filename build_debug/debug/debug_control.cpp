@@ -87,7 +87,8 @@ bool DebugControl::Resend() {
 }
 
 void DebugControl::HopBTNClick() {
-  SetMask(0);
+  // A line that jumps to itself is never left: Stop is what ends such a Hop.
+  SetMask(kButtonStop);
   std::ignore = debug_.SendDebugResume(kActionStep);
   hop_ = true;
   last_line_ = around_.ListingLine(debug_.Live().PC);
@@ -140,6 +141,8 @@ void DebugControl::PollBTNClick() {
 void DebugControl::StopBTNClick() {
   SetMask(0);
   if (debug_.LastAction() == kActionRunFree) StopDevice();
+  // Hop and Jog step on while the PC stays in its line, whatever else has stopped.
+  hop_ = false;
   continuous_ = false;
 }
 
