@@ -206,6 +206,7 @@ void DebugControl::TimerTick() {
   if (!link_.IsLinkOpen()) {
     panel_.timer_on = false;
     Changed();
+    KeyLost();
     HideDebugWindow();
     return;
   }
@@ -276,6 +277,7 @@ void DebugControl::FormDestroy() {
 
 void DebugControl::FormShow() {
   in_session_ = true;
+  key_lost_ = false;
   const bool external = around_.UsesExternalAssembler();
   if (external && !around_.LoadListing()) {
     if (around_.TellListingFailure())
@@ -300,15 +302,15 @@ void DebugControl::FormShow() {
   debug_.SetFreshData(false);
   debug_.Live().BreakAddress = image_.BreakAddress;
   debug_.SetFirstRefresh(true);
-  if (!link_.OpenKey()) {
-    // Without this the window would stand there with every button off and no word why.
-    link_.ReportLinkError();
+  // A session whose key does not answer ends at once, after the report: the window would
+  // otherwise stand there with every button off, and a run started to debug only would never
+  // end.
+  if (!link_.OpenKey() || !ResetChip()) {
+    debug_.EndSessionOnLinkFailure();
     return;
   }
-  if (ResetChip()) {
-    panel_.timer_on = true;
-    Changed();
-  }
+  panel_.timer_on = true;
+  Changed();
 }
 
 void DebugControl::FormHide() {

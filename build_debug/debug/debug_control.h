@@ -142,12 +142,16 @@ class DebugControl : public DebugWindowHooks {
 
   // DebugWindowHooks.
   void HideDebugWindow() override;
+  void KeyLost() override { key_lost_ = true; }
   void UpdateButtons() override;
 
   const DebugPanel& Panel() const { return panel_; }
   bool Hop() const { return hop_; }
   bool Continuous() const { return continuous_; }
   bool InSession() const { return in_session_; }
+  // The last session ended because the key stopped answering, not by a Quit: a run started to
+  // debug only ends as a failed link.
+  bool EndedByLostKey() const { return key_lost_; }
 
  private:
   // The session's windows as bits: 1 registers, 2 code, 4 list, 8 watch.
@@ -173,6 +177,7 @@ class DebugControl : public DebugWindowHooks {
   bool continuous_ = false;
   int last_line_ = -1;
   bool in_session_ = false;
+  bool key_lost_ = false;
 };
 
 }  // namespace build_debug

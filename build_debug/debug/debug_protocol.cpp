@@ -121,7 +121,9 @@ void DebugProtocol::EndSessionOnLinkFailure() {
   // The report comes first: ending the session sends the clock-off command, whose flush
   // would put the link's state back to "ok" before anyone said what went wrong.
   link_.ReportLinkError();
-  if (window_) window_->HideDebugWindow();
+  if (!window_) return;
+  window_->KeyLost();
+  window_->HideDebugWindow();
 }
 
 bool DebugProtocol::QVU_GetDebugData() {

@@ -45,6 +45,8 @@ class DebugWindowHooks {
   virtual ~DebugWindowHooks() = default;
   // Hiding the window ends the session.
   virtual void HideDebugWindow() = 0;
+  // The session is ending because the key no longer answers (told before the hiding).
+  virtual void KeyLost() {}
   virtual void UpdateButtons() = 0;
 };
 

@@ -314,6 +314,21 @@ TEST_F(DebugFormTest, AKeyUnpluggedDuringWalkEndsTheSession) {
   EXPECT_FALSE(link_.IsLinkOpen());    // closed although the clock-off could not go out
   EXPECT_TRUE(around_.main_commands);  // the Run menu is back
   EXPECT_EQ(notes_.notified, std::vector<int>{-kKeyDebugHidden});
+  EXPECT_TRUE(form_->Control().EndedByLostKey());
+}
+
+// A key that is gone when the session starts: the session ends at once, after the link's box,
+// instead of leaving a window with every button off.
+TEST_F(DebugFormTest, AKeyGoneAtTheSessionsStartEndsIt) {
+  keys_.back()->HangUp();
+  form_->show();
+  ASSERT_TRUE(Until([this] { return !form_->isVisible(); }));
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].caption, kLinkCaption);
+  EXPECT_FALSE(form_->Timer().isActive());
+  EXPECT_TRUE(around_.main_commands);
+  EXPECT_EQ(notes_.notified, std::vector<int>{-kKeyDebugHidden});
+  EXPECT_TRUE(form_->Control().EndedByLostKey());
 }
 
 TEST_F(DebugFormTest, QuitEndsTheSessionAndADebugOnlyRunClosesTheMainWindow) {
@@ -325,6 +340,7 @@ TEST_F(DebugFormTest, QuitEndsTheSessionAndADebugOnlyRunClosesTheMainWindow) {
   EXPECT_FALSE(link_.IsLinkOpen());
   EXPECT_TRUE(around_.main_closed);
   EXPECT_TRUE(boxes_.Boxes().empty());
+  EXPECT_FALSE(form_->Control().EndedByLostKey());  // a Quit, whatever the clock-off did
 }
 
 TEST_F(DebugFormTest, TheSpeedRunsFromMaxToMinAndStopsAtTheEnds) {
