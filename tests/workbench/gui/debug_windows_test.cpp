@@ -247,6 +247,7 @@ TEST_F(DebugWindowsTest, StepsFromTheResetVectorEnterTheProgramThroughItsResetJu
     for (int pc : c.pcs) {
       Step(debug);
       EXPECT_EQ(ide.session.Debug().Live().PC, pc) << std::hex << c.reset_jump;
+      EXPECT_EQ(chip.Monitor().pc, pc);
     }
     debug.Button(debug_frm::QuitBTN).click();
     ASSERT_TRUE(Until([&] { return !debug.isVisible(); }));
