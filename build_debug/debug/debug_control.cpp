@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "build_debug/debug/debug_layout.h"
 #include "platform/message_box.h"
@@ -55,13 +57,23 @@ DebugControl::DebugControl(DebugProtocol& debug, KeyLink& link, QvKeyUnit& key, 
   panel_.speed_text = SpeedLabel(0);
 }
 
-DebugControl::~DebugControl() { debug_.SetDebugWindow(nullptr); }
+DebugControl::~DebugControl() {
+  debug_.SetDebugWindow(nullptr);
+  debug_.SetWorker(nullptr);
+}
 
 void DebugControl::Attach(std::function<void()> hide, std::function<void()> changed,
-                          workbench::PlacedWindow* placed) {
+                          workbench::PlacedWindow* placed, DebugLinkWorker::Post post) {
   hide_ = std::move(hide);
   changed_ = std::move(changed);
   placed_ = placed;
+  worker_.SetPost(std::move(post));
+}
+
+std::function<void(bool)> DebugControl::InThisSession(std::function<void(bool)> then) {
+  return [this, session = session_, then = std::move(then)](bool ok) {
+    if (session == session_ && in_session_ && !closing_) then(ok);
+  };
 }
 
 void DebugControl::Changed() {
@@ -78,6 +90,13 @@ void DebugControl::UpdateButtons() {
 }
 
 void DebugControl::HideDebugWindow() {
+  // The session ends first: the window goes once its link is closed.
+  if (in_session_ && !closing_) {
+    CloseSession([this] {
+      if (hide_) hide_();
+    });
+    return;
+  }
   if (hide_) hide_();
 }
 
@@ -87,7 +106,8 @@ bool DebugControl::Resend() {
 }
 
 void DebugControl::HopBTNClick() {
-  SetMask(0);
+  // A line that jumps to itself is never left: Stop is what ends such a Hop.
+  SetMask(kButtonStop);
   std::ignore = debug_.SendDebugResume(kActionStep);
   hop_ = true;
   last_line_ = around_.ListingLine(debug_.Live().PC);
@@ -140,11 +160,19 @@ void DebugControl::PollBTNClick() {
 void DebugControl::StopBTNClick() {
   SetMask(0);
   if (debug_.LastAction() == kActionRunFree) StopDevice();
+  // Hop and Jog step on while the PC stays in its line, whatever else has stopped.
+  hop_ = false;
   continuous_ = false;
 }
 
 void DebugControl::ResetBTNClick() {
-  if (ResetChip() && around_.UsesExternalAssembler()) around_.ListPrepareDebugView();
+  ResetChip([this](bool ok) {
+    if (!ok) {
+      debug_.EndSessionOnLinkFailure();
+      return;
+    }
+    if (around_.UsesExternalAssembler()) around_.ListPrepareDebugView();
+  });
 }
 
 void DebugControl::RegistersBTNClick() { around_.Show(DebugSurroundings::kRegisters, true); }
@@ -175,57 +203,88 @@ void DebugControl::WalkSpeedClick(int tag) {
 }
 
 void DebugControl::StopDevice() {
-  link_.SendScrambled(kPacketCommand);
-  if (image_.Device4K) {
-    link_.SendScrambled(2);
-    link_.SendScrambled(0);
-    link_.SendScrambled(0);
-  } else {
-    link_.SendScrambled(1);
-    link_.SendScrambled(0);
-  }
-  if (!link_.FlushTx()) link_.ReportLinkError();
+  std::vector<std::uint8_t> stop = image_.Device4K
+                                       ? std::vector<std::uint8_t>{kPacketCommand, 2, 0, 0}
+                                       : std::vector<std::uint8_t>{kPacketCommand, 1, 0};
+  // Through the session's worker a failure ends the session; at once it is only told.
+  if (!debug_.Transfer(std::move(stop))) link_.ReportLinkError();
 }
 
-bool DebugControl::ResetChip() {
+void DebugControl::ResetChip(std::function<void(bool ok)> then) {
   hop_ = false;
   continuous_ = false;
   if (debug_.FreshData()) {
     debug_.Live().PC = (debug_.MemoryWords() - 1) & 0xF77;
     std::ignore = debug_.SendDebugResume(kActionReset);
   }
-  if (!link_.ClockCommand(6)) return false;
-  std::ignore = key_.ReleaseChip();  // a failure has shown its box
-  return true;
+  worker_.Run(
+      [this] {
+        if (!link_.ClockCommand(6)) return false;
+        std::ignore = key_.ReleaseChip();  // a failure has shown its box
+        return true;
+      },
+      InThisSession(std::move(then)));
 }
+
+struct DebugControl::TickRead {
+  std::uint8_t status = 0;
+  bool read = false;
+  std::vector<std::uint8_t> report;
+};
 
 void DebugControl::TimerTick() {
   if (!link_.IsLinkOpen()) {
     panel_.timer_on = false;
     Changed();
+    KeyLost();
     HideDebugWindow();
     return;
   }
-  // The second answer counts.
-  if (debug_.Poll() == DebugProtocol::PollResult::Failed) return;
-  auto poll = debug_.Poll();
-  if (poll == DebugProtocol::PollResult::Failed) return;  // the session has ended
-  if (poll == DebugProtocol::PollResult::Running) {
+  // A slow key answers later than the next tick: one tick's polls at a time.
+  if (tick_pending_) return;
+  tick_pending_ = true;
+  // A stopped chip whose state is read needs nothing more: reading it again each tick would
+  // take the change marks away after one tick.
+  const bool read = !debug_.FreshData();
+  const DebugProtocol::ReportShape shape = debug_.Shape();
+  const unsigned packets = debug_.Packets();
+  auto found = std::make_shared<TickRead>();
+  worker_.Run(
+      [this, read, shape, found] {
+        // The second answer counts.
+        std::uint8_t status = 0;
+        if (!debug_.PollOnce(status) || !debug_.PollOnce(status)) return false;
+        found->status = status;
+        if (status != kStatusStopped || !read) return true;
+        found->read = true;
+        return debug_.ReadReport(shape, found->report);
+      },
+      InThisSession([this, shape, packets, found](bool ok) {
+        tick_pending_ = false;
+        if (!ok) {
+          debug_.EndSessionOnLinkFailure();
+          return;
+        }
+        TickDone(*found, shape, packets);
+      }));
+}
+
+void DebugControl::TickDone(const TickRead& found, const DebugProtocol::ReportShape& shape,
+                            unsigned packets) {
+  debug_.SetLastStatus(found.status);
+  if (found.status != kStatusStopped) {
     if (!debug_.FreshData()) {
-      panel_.status = debug_.LastStatus() == kStatusSleeping ? kSleeping : kRunning;
+      panel_.status = found.status == kStatusSleeping ? kSleeping : kRunning;
       Changed();
     }
     return;
   }
-  // A stopped chip whose state is read needs nothing more: reading it again each tick would
-  // take the change marks away after one tick.
-  if (debug_.FreshData()) return;
+  // Read before a packet that has set the chip going again: the stop that packet ends in is
+  // read by a later tick.
+  if (debug_.FreshData() || !found.read || packets != debug_.Packets()) return;
   panel_.status = kIdle;
   Changed();
-  if (!debug_.QVU_GetDebugData()) {
-    debug_.EndSessionOnLinkFailure();
-    return;
-  }
+  debug_.ApplyReport(shape, found.report);
   const auto& live = debug_.Live();
   if (live.PC == live.BreakAddress) {
     // Only Poll goes on from the breakpoint: a run to the breakpoint sent again from there
@@ -273,6 +332,9 @@ void DebugControl::FormDestroy() {
 
 void DebugControl::FormShow() {
   in_session_ = true;
+  closing_ = false;
+  ++session_;
+  key_lost_ = false;
   const bool external = around_.UsesExternalAssembler();
   if (external && !around_.LoadListing()) {
     if (around_.TellListingFailure())
@@ -297,35 +359,65 @@ void DebugControl::FormShow() {
   debug_.SetFreshData(false);
   debug_.Live().BreakAddress = image_.BreakAddress;
   debug_.SetFirstRefresh(true);
-  if (!link_.OpenKey()) {
-    // Without this the window would stand there with every button off and no word why.
-    link_.ReportLinkError();
-    return;
-  }
-  if (ResetChip()) {
-    panel_.timer_on = true;
-    Changed();
-  }
+  debug_.SetWorker(&worker_);
+  tick_pending_ = false;
+  // A session whose key does not answer ends at once, after the report: the window would
+  // otherwise stand there with every button off, and a run started to debug only would never
+  // end.
+  const auto end_on_failure = [this](bool ok) {
+    if (!ok) debug_.EndSessionOnLinkFailure();
+    return ok;
+  };
+  worker_.RunAlways([this, port = link_.ChoosePort()] { return link_.OpenKey(port); },
+                    InThisSession([this, end_on_failure](bool opened) {
+                      if (!end_on_failure(opened)) return;
+                      ResetChip(InThisSession([this, end_on_failure](bool reset) {
+                        if (!end_on_failure(reset)) return;
+                        panel_.timer_on = true;
+                        Changed();
+                      }));
+                    }));
 }
 
 void DebugControl::FormHide() {
+  if (in_session_ && !closing_) CloseSession({});
+}
+
+void DebugControl::CloseSession(std::function<void()> then) {
+  closing_ = true;
   around_.Hide(DebugSurroundings::kRegisters);
   around_.Hide(DebugSurroundings::kCode);
   around_.Hide(DebugSurroundings::kWatch);
   panel_.timer_on = false;
+  panel_.mask = 0;
   Changed();
-  if (link_.IsLinkOpen()) {
-    // The port is let go also when the clock does not stop: left open, the next programming
-    // run would wait for it and give up.
-    if (link_.ClockCommand(7)) {
-      link_.CloseKey();
-    } else {
-      link_.ClosePortHandle();
-    }
-  }
+  worker_.RunAlways(
+      [this] {
+        if (!link_.IsLinkOpen()) return true;
+        // The port is let go also when the clock does not stop: left open, the next
+        // programming run would wait for it and give up.
+        if (link_.ClockCommand(7)) {
+          link_.CloseKey();
+        } else {
+          link_.ClosePortHandle();
+        }
+        return true;
+      },
+      [this, session = session_, then = std::move(then)](bool) {
+        // A window shown again meanwhile has begun the next session, whose link opens after
+        // this closing: nothing of this one is left to end.
+        if (session != session_) return;
+        SessionClosed();
+        if (then) then();
+      });
+}
+
+void DebugControl::SessionClosed() {
+  debug_.SetWorker(nullptr);
   around_.EnableMainCommands(true);
   around_.ListLeaveDebug();
   in_session_ = false;
+  closing_ = false;
   notify_.KeyNotify(kKeyDebugHidden, true);
   if (around_.DebugOnly()) around_.CloseMainWindow();
 }

@@ -6,12 +6,17 @@
 // clicks, keys, the timer and its own showing and hiding.
 //
 // Button masks: bit 6 Hop, 5 Jog, 4 Step, 3 Walk, 2 Run, 1 Poll, 0 Stop.
+//
+// The session's link is its worker's (DebugLinkWorker): opening, polls, reads, packets and
+// closing are jobs whose results come back through the window's poster, so the UI thread never
+// waits on the key. The session ends (its link closed) before the window it hides goes.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "build_debug/debug/debug_layout.h"
+#include "build_debug/debug/debug_link_worker.h"
 #include "build_debug/debug/debug_protocol.h"
 #include "build_debug/image/object_image.h"
 #include "build_debug/key/key_link.h"
@@ -105,9 +110,10 @@ class DebugControl : public DebugWindowHooks {
   DebugControl& operator=(const DebugControl&) = delete;
 
   // The window: `hide` hides it (its hiding calls FormHide), `changed` redraws the panel,
-  // `placed` is the window itself for its placement and arrangement.
+  // `placed` is the window itself for its placement and arrangement, `post` runs a function
+  // on the window's thread later (without one the link is used at once).
   void Attach(std::function<void()> hide, std::function<void()> changed,
-              workbench::PlacedWindow* placed);
+              workbench::PlacedWindow* placed, DebugLinkWorker::Post post = {});
 
   void HopBTNClick();
   void JogBTNClick();
@@ -137,17 +143,22 @@ class DebugControl : public DebugWindowHooks {
   void FormActivate();
 
   void StopDevice();
-  [[nodiscard]] bool ResetChip();
+  // Resets the chip and starts its clock; `then` is told whether the key did so.
+  void ResetChip(std::function<void(bool ok)> then);
   void ArrangeDebugWindows();
 
   // DebugWindowHooks.
   void HideDebugWindow() override;
+  void KeyLost() override { key_lost_ = true; }
   void UpdateButtons() override;
 
   const DebugPanel& Panel() const { return panel_; }
   bool Hop() const { return hop_; }
   bool Continuous() const { return continuous_; }
   bool InSession() const { return in_session_; }
+  // The last session ended because the key stopped answering, not by a Quit: a run started to
+  // debug only ends as a failed link.
+  bool EndedByLostKey() const { return key_lost_; }
 
  private:
   // The session's windows as bits: 1 registers, 2 code, 4 list, 8 watch.
@@ -155,6 +166,14 @@ class DebugControl : public DebugWindowHooks {
   void SetMask(int mask);
   void Changed();
   bool Resend();
+  // What a tick's polls and read found, handled on the UI thread.
+  struct TickRead;
+  void TickDone(const TickRead& found, const DebugProtocol::ReportShape& shape, unsigned packets);
+  // Closes the session's link after whatever is queued for it, then SessionClosed and `then`.
+  void CloseSession(std::function<void()> then);
+  void SessionClosed();
+  // Runs `then` only when the session it was asked for is still open.
+  std::function<void(bool)> InThisSession(std::function<void(bool)> then);
 
   DebugProtocol& debug_;
   KeyLink& link_;
@@ -173,6 +192,12 @@ class DebugControl : public DebugWindowHooks {
   bool continuous_ = false;
   int last_line_ = -1;
   bool in_session_ = false;
+  bool closing_ = false;
+  unsigned session_ = 0;  // counts the sessions: results of an earlier one are dropped
+  bool tick_pending_ = false;
+  bool key_lost_ = false;
+  // Last: it is stopped first, after running what is queued (a closing among it).
+  DebugLinkWorker worker_;
 };
 
 }  // namespace build_debug

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "build_debug/image/debug_image.h"
 #include "build_debug/image/debug_monitor.h"
@@ -75,7 +76,7 @@ void DebugProtocol::RemoveView(DebugView& view) {
   views_.erase(std::remove(views_.begin(), views_.end(), &view), views_.end());
 }
 
-bool DebugProtocol::SendDebugResume(std::uint16_t action) {
+std::vector<std::uint8_t> DebugProtocol::PacketBytes(std::uint16_t action) {
   const int n = MemoryWords();
   const bool at_reset = live_.PC == n - 1;
   // At the reset vector the chip resumes two words lower, where the monitor keeps the
@@ -84,33 +85,52 @@ bool DebugProtocol::SendDebugResume(std::uint16_t action) {
   std::int32_t pd = at_reset ? 0 : live_.PD;
   std::int32_t status =
       (live_.Registers[kRegStatus] & kStatusWithoutFlags) | (live_.TO << 4) | (pd << 3);
-  const std::array<std::uint8_t, kPacketLength> pairs = {
-      kTagW,        Byte(live_.W),
-      kTagNone,     Byte(live_.PC >> 8),
-      kTagPcl,      pcl,
-      kTagStatus,   Byte(status),
-      kTagFsr,      Byte(live_.Registers[kRegFsr]),
-      kTagNone,     Byte(live_.Registers[kRegSaved + 1]),
-      kTagNone,     Byte(live_.Registers[kRegSaved + 2]),
-      kTagNone,     Byte(action),
-      kTagNone,     Byte(action >> 8),
-      kTagNone,     kActionTail,
-      kTagNone,     Byte(live_.BreakAddress >> 8),
-      kTagBreakLow, Byte(live_.BreakAddress),
-      kTagNone,     Byte(live_.M),
-      kTagLast,     Byte(live_.Registers[kRegSaved]),
+  std::vector<std::uint8_t> bytes = {
+      kPacketCommand, kPacketLength,
+      kTagW,          Byte(live_.W),
+      kTagNone,       Byte(live_.PC >> 8),
+      kTagPcl,        pcl,
+      kTagStatus,     Byte(status),
+      kTagFsr,        Byte(live_.Registers[kRegFsr]),
+      kTagNone,       Byte(live_.Registers[kRegSaved + 1]),
+      kTagNone,       Byte(live_.Registers[kRegSaved + 2]),
+      kTagNone,       Byte(action),
+      kTagNone,       Byte(action >> 8),
+      kTagNone,       kActionTail,
+      kTagNone,       Byte(live_.BreakAddress >> 8),
+      kTagBreakLow,   Byte(live_.BreakAddress),
+      kTagNone,       Byte(live_.M),
+      kTagLast,       Byte(live_.Registers[kRegSaved]),
   };
-  link_.SendScrambled(kPacketCommand);
-  link_.SendScrambled(kPacketLength);
-  for (auto b : pairs) link_.SendScrambled(b);
   last_action_ = action;
   fresh_data_ = false;
+  ++packets_;
+  return bytes;
+}
+
+bool DebugProtocol::SendBytes(const std::vector<std::uint8_t>& bytes) {
+  for (auto b : bytes) link_.SendScrambled(b);
   return link_.FlushTx();
 }
 
-DebugProtocol::PollResult DebugProtocol::Poll() {
+bool DebugProtocol::Transfer(std::vector<std::uint8_t> bytes) {
+  if (!worker_) return SendBytes(bytes);
+  worker_->Run([this, bytes = std::move(bytes)] { return SendBytes(bytes); },
+               [this](bool ok) {
+                 if (!ok) EndSessionOnLinkFailure();
+               });
+  return true;
+}
+
+bool DebugProtocol::SendDebugResume(std::uint16_t action) { return Transfer(PacketBytes(action)); }
+
+bool DebugProtocol::PollOnce(std::uint8_t& status) {
   link_.SendScrambled(kPollCommand);
-  if (!link_.FlushTx() || !link_.ReceiveScrambled(last_status_)) {
+  return link_.FlushTx() && link_.ReceiveScrambled(status);
+}
+
+DebugProtocol::PollResult DebugProtocol::Poll() {
+  if (!PollOnce(last_status_)) {
     EndSessionOnLinkFailure();
     return PollResult::Failed;
   }
@@ -121,18 +141,38 @@ void DebugProtocol::EndSessionOnLinkFailure() {
   // The report comes first: ending the session sends the clock-off command, whose flush
   // would put the link's state back to "ok" before anyone said what went wrong.
   link_.ReportLinkError();
-  if (window_) window_->HideDebugWindow();
+  if (!window_) return;
+  window_->KeyLost();
+  window_->HideDebugWindow();
 }
 
-bool DebugProtocol::QVU_GetDebugData() {
-  const bool device4k = Device4K();
-  const int n = MemoryWords();
-  const int banks = key_.Banks();
+DebugProtocol::ReportShape DebugProtocol::Shape() const {
+  return {Device4K(), key_.Banks(), MemoryWords()};
+}
+
+bool DebugProtocol::ReadReport(const ReportShape& shape, std::vector<std::uint8_t>& report) {
   link_.SendScrambled(kDataCommand);
-  link_.SendScrambled(Byte(device4k ? kHeaderLength : banks * 16 + kHeaderLength));
-  std::array<std::uint8_t, kHeaderLength> h{};
-  bool ok = link_.FlushTx() && link_.ReceiveBytes(h);
-  if (!ok) return false;
+  link_.SendScrambled(Byte(shape.device4k ? kHeaderLength : shape.banks * 16 + kHeaderLength));
+  report.assign(kHeaderLength, 0);
+  if (!link_.FlushTx() || !link_.ReceiveBytes(report)) return false;
+  if (shape.device4k) {
+    link_.SendScrambled(kDataCommand);
+    link_.SendScrambled(kRam4K);
+    std::ignore = link_.FlushTx();  // a failed flush shows in the read that follows
+  }
+  std::vector<std::uint8_t> ram(
+      static_cast<std::size_t>(shape.device4k ? kRam4K : shape.banks * 16));
+  if (!link_.ReceiveBytes(ram)) return false;
+  report.insert(report.end(), ram.begin(), ram.end());
+  return true;
+}
+
+void DebugProtocol::ApplyReport(const ReportShape& shape, const std::vector<std::uint8_t>& report) {
+  const bool device4k = shape.device4k;
+  const int n = shape.words;
+  const int banks = shape.banks;
+  const std::uint8_t* h = report.data();
+  const std::uint8_t* ram = report.data() + kHeaderLength;
 
   auto& r = live_.Registers;
   live_.M = h[kHeadMode] & (device4k ? 0x1F : 0x0F);
@@ -149,25 +189,15 @@ bool DebugProtocol::QVU_GetDebugData() {
   for (std::size_t i = 0; i < kRegHeaderCount; ++i) r[kRegHeaderFirst + i] = h[kHeadRegisters + i];
 
   if (device4k) {
-    std::array<std::uint8_t, kRam4K> ram{};
-    link_.SendScrambled(kDataCommand);
-    link_.SendScrambled(kRam4K);
-    std::ignore = link_.FlushTx();  // a failed flush shows in the read that follows
-    ok = link_.ReceiveBytes(ram);
-    if (ok)
-      for (int j = 0; j < kRam4K; ++j)
-        r[static_cast<std::size_t>(kRegFirstBanked + j)] = ram[static_cast<std::size_t>(j)];
+    for (int j = 0; j < kRam4K; ++j)
+      r[static_cast<std::size_t>(kRegFirstBanked + j)] = ram[static_cast<std::size_t>(j)];
   } else {
-    std::vector<std::uint8_t> ram(static_cast<std::size_t>(banks * 16));
-    ok = link_.ReceiveBytes(ram);
     // The device's banks are the highest bank numbers: one bank is 0xF0-0xFF, four are 0x90,
     // 0xB0, 0xD0 and 0xF0 upwards.
-    if (ok)
-      for (int j = 0; j < banks * 16; ++j)
-        r[static_cast<std::size_t>(((8 - banks) + j / 16) * 32 + kRegFirstBanked + j % 16)] =
-            ram[static_cast<std::size_t>(j)];
+    for (int j = 0; j < banks * 16; ++j)
+      r[static_cast<std::size_t>(((8 - banks) + j / 16) * 32 + kRegFirstBanked + j % 16)] =
+          ram[static_cast<std::size_t>(j)];
   }
-  if (!ok) return false;
 
   if (live_.PC == n - 1) {
     r[kRegStatus] &= 0x1F;
@@ -189,25 +219,68 @@ bool DebugProtocol::QVU_GetDebugData() {
     r[kRegIndirect] = r[static_cast<std::size_t>((fsr & 0x10) ? fsr & 0xFF : fsr & 0x0F)];
   }
   fresh_data_ = true;
+}
+
+bool DebugProtocol::QVU_GetDebugData() {
+  const ReportShape shape = Shape();
+  std::vector<std::uint8_t> report;
+  if (!ReadReport(shape, report)) return false;
+  ApplyReport(shape, report);
   return true;
 }
 
+namespace {
+
+// What a wait for the chip's stop found.
+struct StopRead {
+  std::uint8_t status = 0;  // the last poll's answer
+  bool stopped = false;
+  std::vector<std::uint8_t> report;
+};
+
+}  // namespace
+
 void DebugProtocol::UpdateDebugData() {
-  // A failed packet shows in the polls that follow.
-  std::ignore = SendDebugResume(kActionRefresh);
-  const auto start = now_();
-  while (now_() - start < kStopWait) {
-    PollResult poll = Poll();
-    // The link is gone and the session with it: the report is made, nothing to wait for.
-    if (poll == PollResult::Failed) return;
-    if (poll == PollResult::Stopped) {
-      if (!QVU_GetDebugData()) EndSessionOnLinkFailure();
-      RedrawDebugViews();
+  auto refresh = PacketBytes(kActionRefresh);
+  const ReportShape shape = Shape();
+  auto found = std::make_shared<StopRead>();
+  // Stops the chip and waits up to a second for it to say so; reads it when it does. A failed
+  // packet shows in the polls that follow.
+  auto wait = [this, refresh = std::move(refresh), shape, found] {
+    std::ignore = SendBytes(refresh);
+    const auto start = now_();
+    while (now_() - start < kStopWait) {
+      std::uint8_t& status = found->status;
+      if (!PollOnce(status)) return false;
+      if (status == kStatusStopped) {
+        found->stopped = true;
+        return ReadReport(shape, found->report);
+      }
+    }
+    return true;
+  };
+  const unsigned packet = packets_;
+  auto show = [this, shape, found, packet](bool ok) {
+    if (!ok) {
+      EndSessionOnLinkFailure();
       return;
     }
+    last_status_ = found->status;
+    if (!found->stopped) {
+      std::ignore = messages_.Service().Show(
+          {kChipConnectionFailed, kUpdateDebugDataCaption, platform::BoxButtons::Ok});
+      return;
+    }
+    // A packet sent meanwhile has set the chip going again: its own stop is read then.
+    if (packet != packets_) return;
+    ApplyReport(shape, found->report);
+    RedrawDebugViews();
+  };
+  if (worker_) {
+    worker_->Run(std::move(wait), std::move(show));
+  } else {
+    show(wait());
   }
-  std::ignore = messages_.Service().Show(
-      {kChipConnectionFailed, kUpdateDebugDataCaption, platform::BoxButtons::Ok});
 }
 
 void DebugProtocol::TakeDebugSnapshot() {
@@ -244,13 +317,7 @@ bool DebugProtocol::WriteRegister(int reg, std::uint8_t value) {
                           (reg >= kRegFirstBanked && reg <= 255);
   // The others are loaded from the next packet.
   if (!by_command) return false;
-  link_.SendScrambled(kPacketCommand);
-  link_.SendScrambled(kWriteLength);
-  link_.SendScrambled(kTagAddress);
-  link_.SendScrambled(Byte(reg));
-  link_.SendScrambled(kTagValue);
-  link_.SendScrambled(value);
-  return link_.FlushTx();
+  return Transfer({kPacketCommand, kWriteLength, kTagAddress, Byte(reg), kTagValue, value});
 }
 
 bool DebugProtocol::IsUsedWord(int address) const {

@@ -8,14 +8,18 @@
 // packet. Command 7 with the tags 1 and 2 alone writes one register.
 //
 // The debugger window drives it, the register, code, watch and list windows show it; both
-// plug in from above (DebugWindowHooks, DebugView). GUI thread only: the link is used
-// synchronously, and the programming worker is not running during a session.
+// plug in from above (DebugWindowHooks, DebugView). The state is the GUI thread's. During a
+// session the link is the session's worker's (SetWorker): packets, register writes and reads
+// go to it as jobs and their results come back to the GUI thread, which never waits on the
+// key. Without a worker the link is used synchronously. The programming worker is not running
+// during a session.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
+#include "build_debug/debug/debug_link_worker.h"
 #include "build_debug/debug/debug_state.h"
 #include "build_debug/image/object_image.h"
 #include "build_debug/key/key_link.h"
@@ -45,6 +49,8 @@ class DebugWindowHooks {
   virtual ~DebugWindowHooks() = default;
   // Hiding the window ends the session.
   virtual void HideDebugWindow() = 0;
+  // The session is ending because the key no longer answers (told before the hiding).
+  virtual void KeyLost() {}
   virtual void UpdateButtons() = 0;
 };
 
@@ -74,6 +80,30 @@ class DebugProtocol {
   void RemoveView(DebugView& view);
   // Null when no debugger window is there.
   void SetDebugWindow(DebugWindowHooks* window) { window_ = window; }
+  // The worker that holds the link for a session, or null: the link is used at once.
+  void SetWorker(DebugLinkWorker* worker) { worker_ = worker; }
+
+  // What a read of the chip's report takes: its size follows the part.
+  struct ReportShape {
+    bool device4k = false;
+    int banks = 1;
+    int words = 2048;
+  };
+  ReportShape Shape() const;
+  // The link's side, for a worker's jobs: they touch nothing but the link.
+  // Sends bytes (command and all) and flushes.
+  [[nodiscard]] bool SendBytes(const std::vector<std::uint8_t>& bytes);
+  // One status poll.
+  [[nodiscard]] bool PollOnce(std::uint8_t& status);
+  // The chip's report, header and RAM, as it comes.
+  [[nodiscard]] bool ReadReport(const ReportShape& shape, std::vector<std::uint8_t>& report);
+  // The GUI thread's side: the live record from a report read by ReadReport.
+  void ApplyReport(const ReportShape& shape, const std::vector<std::uint8_t>& report);
+  // Sends a command's bytes at once, or through the worker (then true; a failure there ends
+  // the session).
+  bool Transfer(std::vector<std::uint8_t> bytes);
+  // Counts the packets composed: a read begun before a packet shows a chip that has moved on.
+  unsigned Packets() const { return packets_; }
 
   // The debug packet with the live state and the action; the result is the flush's. The
   // state is not fresh from here on.
@@ -113,6 +143,8 @@ class DebugProtocol {
 
  private:
   bool IsUsedWord(int address) const;
+  // The packet of an action from the live record; the state is not fresh from here on.
+  std::vector<std::uint8_t> PacketBytes(std::uint16_t action);
 
   KeyLink& link_;
   QvKeyUnit& key_;
@@ -121,6 +153,8 @@ class DebugProtocol {
   Now now_;
   std::vector<DebugView*> views_;
   DebugWindowHooks* window_ = nullptr;
+  DebugLinkWorker* worker_ = nullptr;
+  unsigned packets_ = 0;
 
   DebugState live_;
   DebugState current_;

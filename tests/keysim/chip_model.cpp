@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "instruction_set/words.h"
+
 namespace keysim {
 
 namespace {
@@ -367,7 +369,7 @@ void ChipModel::Resume(const std::vector<std::uint8_t>& packet) {
   switch (action) {
     case kStep:
       if (script_.steps.empty()) {
-        r.pc = static_cast<std::uint16_t>((r.pc + 1) & mask);
+        r.pc = static_cast<std::uint16_t>(StepFrom(r.pc, r.status) & mask);
       } else {
         r.pc = script_.steps.front();
         script_.steps.pop_front();
@@ -384,6 +386,16 @@ void ChipModel::Resume(const std::vector<std::uint8_t>& packet) {
       break;
     default: break;
   }
+}
+
+int ChipModel::StepFrom(int pc, std::uint8_t status) const {
+  namespace is = instruction_set;
+  // The monitor resumes the program at the packet's PC: at the reset vector that is the word
+  // where it keeps the program's own reset jump, so a step from there enters the program.
+  const std::uint16_t word = memory_[static_cast<std::size_t>(pc) % memory_.size()];
+  if (!is::IsJumpWord(word)) return pc + 1;
+  const int page = (status >> 5) & is::kSelectMask;
+  return (page << is::kPageShift) | (word & is::kJumpField);
 }
 
 void ChipModel::WriteRegister(std::uint8_t reg, std::uint8_t value) {

@@ -12,7 +12,10 @@
 // 6 n reads the next n bytes of its report (a 24-byte header, then the RAM), 7 n takes n
 // bytes: 28 are a packet that loads the registers and says what to do, 4 write one register
 // (tags 1 and 2), fewer stop a free run. After programming, and after a reset, the chip
-// stands stopped at the reset vector.
+// stands stopped at the reset vector. A step runs the word at the packet's PC as far as jumps
+// go (a JMP to its target, any other word to the next), so a step from the reset vector, which
+// the packet gives as the word where the monitor keeps the program's reset jump, enters the
+// program.
 
 #include <array>
 #include <chrono>
@@ -59,7 +62,9 @@ struct MonitorRegisters {
 
 // How the chip runs between stops.
 struct RunScript {
-  std::deque<std::uint16_t> steps;  // where the next single steps go; PC + 1 without one
+  // Where the next single steps go; without one a step runs the word at the PC: a JMP goes to
+  // its target, anything else to the next word.
+  std::deque<std::uint16_t> steps;
   int polls_to_break = 0;  // polls that answer "running" before a run stops at the breakpoint
   std::optional<std::uint16_t> free_stop;  // where a free run is stopped; else where it began
   bool never_stops = false;
@@ -121,6 +126,9 @@ class ChipModel {
   void Debug(KeyIo& io);
   void Resume(const std::vector<std::uint8_t>& packet);
   void WriteRegister(std::uint8_t reg, std::uint8_t value);
+  // Where one step from `pc` goes: a JMP to its target in the page STATUS selects, any other
+  // word to the next one.
+  int StepFrom(int pc, std::uint8_t status) const;
   std::vector<std::uint8_t> ReportBytes() const;
   int Words() const;
   int Banks() const;

@@ -66,6 +66,9 @@ ProgramParts BuildDebugParts(platform::EventPoster& events) {
     run_windows.key_commands_enabled = [device](bool enabled) {
       device->EnableKeyButtons(enabled);
     };
+    run_windows.debug_session_lost_key = [control = debug_windows->Control()] {
+      return control && control->EndedByLostKey();
+    };
     main_form.Run().SetWindows(std::move(run_windows));
     main_form.SetWindowsMenuHandler([device, list = debug_windows->ListForm()](int tag) {
       QWidget* window = nullptr;

@@ -307,7 +307,11 @@ void RunCommands::KeyNotify(int code) {
       }
       break;
     }
-    case build_debug::kKeyDebugHidden: over = true; break;
+    case build_debug::kKeyDebugHidden:
+      over = true;
+      if (windows_.debug_session_lost_key && windows_.debug_session_lost_key())
+        SetExitCode(workbench::kExitLinkFailed);
+      break;
     default: break;
   }
   if (over && requests.HideWindow) form_.close();
@@ -350,10 +354,13 @@ workbench::UnattendedExit RunCommands::VerifyProgrammedChip() {
 }
 
 void RunCommands::CommandLineAborted() {
-  // Only an unattended Program says how it ended; a debug run ends when its window goes.
-  if (!form_.Requests().ProgramRequested) return;
-  SetExitCode(session_.AssembleCompile().LastBuildOk() ? workbench::kExitCancelled
-                                                       : workbench::kExitBuildFailed);
+  const workbench::CommandLineRequests& requests = form_.Requests();
+  const bool debug = requests.DebugRequested || requests.DebugAgainRequested;
+  if (!requests.ProgramRequested && !debug) return;
+  // A program without room for the debug monitor has been told as its build's failure.
+  const bool built =
+      session_.AssembleCompile().LastBuildOk() && !(debug && session_.Image().Failed != 0);
+  SetExitCode(built ? workbench::kExitCancelled : workbench::kExitBuildFailed);
 }
 
 bool RunCommands::CommandLineActionGoesOn() {

@@ -42,6 +42,8 @@ struct RunWindows {
   std::function<void()> toggle_code_window;
   // The device window's Program, Verify and Read: off while a programming run holds the link.
   std::function<void(bool enabled)> key_commands_enabled;
+  // The debug session that just ended lost its key (it did not end by a Quit).
+  std::function<bool()> debug_session_lost_key;
 };
 
 class RunCommands {
@@ -63,7 +65,8 @@ class RunCommands {
   void KeyNotify(int code);
   // A programming run took the link or let it go: the commands that need the key follow.
   void LinkHeldByRun(bool held);
-  // The command-line action ended in the silent abort: a failed build or a cancelled question.
+  // The command-line action ended in the silent abort: a failed build, a program that cannot
+  // be debugged, or a cancelled question.
   void CommandLineAborted();
   // The command line's clicks have run. False when what they asked for cannot go on and
   // nothing is left that would end the run: a debug run whose key did not answer (neither a

@@ -95,7 +95,12 @@ TDebugFRM::TDebugFRM(DebugControl& control, workbench::Localizer& texts, QWidget
         QMetaObject::invokeMethod(
             this, [this] { hide(); }, Qt::QueuedConnection);
       },
-      [this] { Sync(); }, &placement_);
+      [this] { Sync(); }, &placement_,
+      // The session's link work is told from its worker's thread; the window's going drops
+      // what is still to be told.
+      [this](std::function<void()> told) {
+        QMetaObject::invokeMethod(this, std::move(told), Qt::QueuedConnection);
+      });
   control_.FormCreate();
   Sync();
 }

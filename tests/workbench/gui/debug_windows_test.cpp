@@ -222,6 +222,38 @@ TEST_F(DebugWindowsTest, DebugProgramsTheMonitorAndTheDebugWindowStepsTheChip) {
   ExpectOnlyTheFirstRunBox();
 }
 
+// As a user tries it: Debug, then Step after Step, the chip stepped by its monitor alone (no
+// script). The first step runs the program's reset jump, which the monitor keeps below itself.
+TEST_F(DebugWindowsTest, StepsFromTheResetVectorEnterTheProgramThroughItsResetJump) {
+  struct Case {
+    std::uint16_t reset_jump;
+    std::vector<int> pcs;  // after each step
+  };
+  const Case cases[] = {
+      {0x0A00, {0, 1, 2}},
+      {0x0A04, {4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    CodWriter program = DebuggableProgram();
+    program.words[2047] = c.reset_jump;
+    std::ofstream(base_ + ".cod", std::ios::binary) << program.Build();
+    std::ofstream(base_ + ".LST", std::ios::binary) << "listing\r\n";
+    auto& chip = Chip(kFusex);
+    Ide ide(boxes_, dialogs_, SessionFiles(), {"/b", base_ + ".cod"});
+    ide.main_form->PrepareRun();
+    TDebugFRM& debug = *ide.windows->DebugForm();
+    ASSERT_TRUE(Until([&] { return debug.Button(debug_frm::StepBTN).isEnabled(); }));
+    ASSERT_EQ(ide.session.Debug().Live().PC, 2047);
+    for (int pc : c.pcs) {
+      Step(debug);
+      EXPECT_EQ(ide.session.Debug().Live().PC, pc) << std::hex << c.reset_jump;
+      EXPECT_EQ(chip.Monitor().pc, pc);
+    }
+    debug.Button(debug_frm::QuitBTN).click();
+    ASSERT_TRUE(Until([&] { return !debug.isVisible(); }));
+  }
+}
+
 TEST_F(DebugWindowsTest, AProgramEndedDuringASessionSwitchesTheKeysClockOff) {
   std::ofstream(base_ + ".cod", std::ios::binary) << DebuggableProgram().Build();
   std::ofstream(base_ + ".LST", std::ios::binary) << "listing\r\n";

@@ -1,5 +1,7 @@
 // Starts the real QVKey program headless: its boxes go to a log, its settings to a file of the
 // test's own, and it closes itself through its normal close once the command line is done.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -29,7 +31,7 @@ class QVKeyProgram : public ::testing::Test {
     return path;
   }
 
-  // Runs QVKey with `parameters` (each quoted); returns its exit status.
+  // Runs QVKey with `parameters` (each quoted); returns its exit code (-1: it did not exit).
   int Run(const std::vector<std::string>& parameters, const std::string& answers = "",
           const testing_gui::InstalledProgram* program = nullptr) {
     std::string command = "QT_QPA_PLATFORM=offscreen QVKEY_QUIT_AFTER_START=1 QVKEY_BOX_LOG='" +
@@ -37,7 +39,8 @@ class QVKeyProgram : public ::testing::Test {
                           answers + "' timeout 60 '" + (program ? *program : program_).Program() +
                           "'";
     for (const std::string& parameter : parameters) command += " '" + parameter + "'";
-    return std::system(command.c_str());
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   std::vector<std::string> Boxes() const {
@@ -119,6 +122,7 @@ TEST_F(QVKeyProgram, CommandLineCasesAndTheirBoxes) {
   struct Case {
     std::vector<std::string> parameters;
     std::vector<std::string> boxes;
+    int exit_code = 0;
   };
   const std::string source = File("a.SRC");
   const std::string cod = File("c.cod");
@@ -134,19 +138,21 @@ TEST_F(QVKeyProgram, CommandLineCasesAndTheirBoxes) {
       {{missing},
        {"Command Line Error|File on command line not found on disk:\\r\"" + missing + "\"|ok"}},
       // "/b" asks for a debug run too; without its file that run finds nothing to build.
+      // It is a hidden run: its exit code says that nothing could be built.
       {{"/b", cod},
        {"File Not Found|A matching .LST file must be in the same directory as the .COD "
         "file|ok",
         "Problem Compiling/Assembling|Current editor is empty.  There is no code to "
-        "assemble.|ok"}},
+        "assemble.|ok"},
+       1},
       // Hidden with nothing that would end the run: the window shows instead.
       {{"/h", source}, {"Command Line Parse Errors|Request to hide GUI ignored|ok"}},
       // "/b" debugs the loaded program, which has no reset jump for the debug monitor.
-      {{"/b", paired}, {"Error|ERROR! Debug requires RESET jump at the end of memory|ok"}},
+      {{"/b", paired}, {"Error|ERROR! Debug requires RESET jump at the end of memory|ok"}, 1},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(Log());
-    ASSERT_EQ(Run(c.parameters), 0) << c.parameters.back();
+    ASSERT_EQ(Run(c.parameters), c.exit_code) << c.parameters.back();
     EXPECT_EQ(Boxes(), c.boxes) << c.parameters.back();
   }
 }

@@ -83,10 +83,13 @@ class RunProgram : public ::testing::Test {
 class HiddenProgramRun : public RunProgram {
  protected:
   int Run(const std::string& port_path, const std::string& switches = "/h /p") {
+    return Run(port_path, switches, source_);
+  }
+  int Run(const std::string& port_path, const std::string& switches, const std::string& file) {
     const std::string command = "QT_QPA_PLATFORM=offscreen QVKEY_BOX_LOG='" + Log() +
                                 "' QVKEY_SETTINGS_FILE='" + folder_.Path() +
                                 "settings.txt' QVKEY_COM1='" + port_path + "' timeout 60 '" +
-                                installed_.Program() + "' " + switches + " '" + source_ + "'";
+                                installed_.Program() + "' " + switches + " '" + file + "'";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -144,6 +147,53 @@ TEST_F(HiddenProgramRun, AHiddenDebugRunThatCannotDebugSaysWhyAndEnds) {
   EXPECT_EQ(Run(refusing_key.DevicePath(), "/h /d"), workbench::kExitLinkFailed);
   EXPECT_EQ(ReadLines(Log()), (std::vector<std::string>{testing_gui::kFirstRunBox,
                                                         "QvKey Error|Vpp generation failed|ok"}));
+}
+
+// A hidden debug run that has nothing to debug says why and ends with the code of a failed
+// build: the source does not assemble, the file is not there (the blank editor has nothing to
+// build), or the program leaves no room for the debug monitor at the end of memory.
+TEST_F(HiddenProgramRun, AHiddenDebugRunWithNothingToDebugEndsWithTheBuildsCode) {
+  struct Source {
+    const char* name;
+    const char* text;  // null: no such file
+    const char* last_box;
+  };
+  const Source sources[] = {
+      {"bad.src", "        DEVICE  QV18AC, OSCRC\n        JMP     nowhere\n        END\n",
+       "TARN Error|Unable to assemble due to errors in source code.|ok"},
+      {"missing.src", nullptr,
+       "Problem Compiling/Assembling|Current editor is empty.  There is no code to assemble.|ok"},
+      {"full.src",
+       "        DEVICE  QV18AC, OSCRC\n        ORG     0\nstart   JMP     start\n"
+       "        ORG     $7F0\n        NOP\n        RESET   start\n        END\n",
+       "Error|ERROR! Debug requires 136 free words at the end of the last page|ok"},
+  };
+  for (const char* switches : {"/1 /h /d", "/h /da"}) {
+    for (const Source& source : sources) {
+      SCOPED_TRACE(std::string(switches) + " " + source.name);
+      std::filesystem::remove(Log());
+      const std::string file = folder_.Path() + source.name;
+      if (source.text) std::ofstream(file) << source.text;
+      EXPECT_EQ(Run(key_.DevicePath(), switches, file), workbench::kExitBuildFailed);
+      const std::vector<std::string> boxes = ReadLines(Log());
+      ASSERT_FALSE(boxes.empty());
+      EXPECT_EQ(boxes.back(), source.last_box);
+    }
+  }
+  EXPECT_EQ(key_.Handshakes(), 0);
+}
+
+// A hidden debug session that loses its key (unplugged in the middle of a read) tells the
+// link's failure and ends with its code, not as a user's Quit would.
+TEST_F(HiddenProgramRun, AHiddenDebugSessionThatLosesItsKeyEndsWithTheLinksCode) {
+  keysim::RunScript unplugged;
+  unplugged.read_cut = 5;
+  chip_.SetRunScript(unplugged);
+  EXPECT_EQ(Run(key_.DevicePath(), "/h /d"), workbench::kExitLinkFailed);
+  const std::vector<std::string> boxes = ReadLines(Log());
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().rfind("QVKey <-> PC Communication Error|", 0), 0u) << boxes.back();
+  EXPECT_FALSE(chip_.DataReads().empty());  // the session had begun
 }
 
 TEST_F(HiddenProgramRun, AFailedBuildIsToldAndTheRunEndsWithoutProgramming) {

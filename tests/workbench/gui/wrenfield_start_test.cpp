@@ -3,6 +3,8 @@
 // the chip behind the simulated key; as the real program, headless, a refused file reaches the
 // user as a box.
 
+#include <sys/wait.h>
+
 #include <QAction>
 #include <QApplication>
 
@@ -15,6 +17,7 @@
 #include "build_debug/key/key_protocol.h"
 #include "platform/process_runner.h"
 #include "resources/widget_names.h"
+#include "services/exit_codes.h"
 #include "services/gui/modal_dialogs.h"
 #include "tests/build_debug/key/ignored_notifications.h"
 #include "tests/build_debug/key/key_fixture.h"
@@ -112,7 +115,8 @@ TEST_F(WrenfieldStart, TheProgramHeadlessLoadsAGoodFileQuietlyAndRefusesADamaged
         "QT_QPA_PLATFORM=offscreen QVKEY_QUIT_AFTER_START=1 QVKEY_BOX_LOG='" + log +
         "' QVKEY_SETTINGS_FILE='" + folder_.Path() + "settings.txt' timeout 60 '" +
         installed.Program() + "' /b '" + base_ + ".cod'";
-    return std::system(command.c_str());
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
   const auto boxes = [&] {
     std::ifstream in(log);
@@ -120,19 +124,20 @@ TEST_F(WrenfieldStart, TheProgramHeadlessLoadsAGoodFileQuietlyAndRefusesADamaged
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   };
-  // "/b" debugs the chip after the load; this program has no reset jump to hand over to the
-  // debug monitor, which the debug run says before it reaches for the key.
+  // "/b" debugs the chip after the load, hidden; this program has no reset jump to hand over to
+  // the debug monitor, which the debug run says before it reaches for the key, and its exit code
+  // says that there was nothing to debug.
   const std::string no_reset_jump =
       "Error|ERROR! Debug requires RESET jump at the end of memory|ok";
   // The first run only asks to review the configuration; the program loads quietly.
-  ASSERT_EQ(run(), 0);
+  ASSERT_EQ(run(), workbench::kExitBuildFailed);
   EXPECT_EQ(boxes(), (std::vector<std::string>{testing_gui::kFirstRunBox, no_reset_jump}));
-  ASSERT_EQ(run(), 0);
+  ASSERT_EQ(run(), workbench::kExitBuildFailed);
   EXPECT_EQ(boxes(), std::vector<std::string>{no_reset_jump});
 
   // Cut inside the directory block.
   Write(base_ + ".cod", ThreeWordProgram().Build().substr(0, 100));
-  ASSERT_EQ(run(), 0);
+  ASSERT_EQ(run(), workbench::kExitBuildFailed);
   std::vector<std::string> lines = boxes();
   // The reader's refusal: the block it could not read, then the directory, each naming the file;
   // the debug run finds nothing it can debug.

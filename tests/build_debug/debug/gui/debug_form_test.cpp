@@ -136,7 +136,7 @@ TEST_F(DebugFormTest, StepHopAndJogGoByWordsAndByLines) {
   // Hop: steps on inside a line of two words, stops at the next line.
   int redraws = view_.redraws;
   Click(debug_frm::HopBTN);
-  EXPECT_EQ(Mask(), 0);
+  EXPECT_EQ(Mask(), kButtonStop);  // a line that is never left can be stopped
   ASSERT_TRUE(Until([this] { return Idle(); }));
   EXPECT_EQ(Pc(), 2);
   EXPECT_EQ(view_.redraws, redraws + 1);
@@ -145,15 +145,73 @@ TEST_F(DebugFormTest, StepHopAndJogGoByWordsAndByLines) {
   EXPECT_EQ(Pc(), 5);
   EXPECT_EQ(view_.redraws, redraws + 2);
 
-  // Jog: line after line until Stop, which ends it at a line's first word.
+  // Jog: line after line until Stop, which ends it at once, inside a line or not: the PC
+  // shown is where the chip stopped.
   Click(debug_frm::JogBTN);
   EXPECT_EQ(Mask(), kButtonStop);
   ASSERT_TRUE(Until([this] { return Pc() >= 10; }));
   EXPECT_EQ(Mask(), kButtonStop);
   Click(debug_frm::StopBTN);
   ASSERT_TRUE(Until([this] { return Idle(); }));
-  EXPECT_EQ(Pc() % 2, 0);  // from 6 on a line is two words
+  EXPECT_EQ(Pc(), chip_->Monitor().pc);
   EXPECT_FALSE(form_->Control().Continuous());
+}
+
+// A line that jumps to itself, or a wait on a port bit (JNB RA.0,$: SB RA.0 then JMP back to
+// it), never lets Hop or Jog leave it: Stop ends either at once, and no step goes to the chip
+// once the Stop is handled.
+TEST_F(DebugFormTest, StopEndsAHopOrJogThatCannotLeaveItsLine) {
+  struct Case {
+    const char* line;
+    std::vector<std::uint16_t> words;  // from address 1, all on line 11
+    const char* button;
+  };
+  const Case cases[] = {
+      {"loop JMP loop", {0xA01}, debug_frm::JogBTN},
+      {"loop JMP loop", {0xA01}, debug_frm::HopBTN},
+      {"JNB RA.0,$", {0x705, 0xA01}, debug_frm::JogBTN},
+      {"JNB RA.0,$", {0x705, 0xA01}, debug_frm::HopBTN},
+  };
+  const auto steps = [this] {
+    int count = 0;
+    for (const auto& command : chip_->DebugCommands())
+      if (command[0] == 28 && command[16] == 0xEB && command[18] == 0xF7) ++count;
+    return count;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.line) + " " + c.button);
+    // The reset jump (kept by the monitor two words below the reset vector) leads to 0, a NOP
+    // on line 10; the line under test follows it.
+    std::vector<std::uint16_t> memory(2048, 0x0FFF);
+    memory[0] = 0x000;
+    image_->AddressLine[0] = 10;
+    for (std::size_t i = 0; i < c.words.size(); ++i) {
+      memory[1 + i] = c.words[i];
+      image_->AddressLine[1 + i] = 11;
+    }
+    memory[2045] = 0xA00;
+    chip_->Load(memory);
+    Start();
+    for (int pc : {0, 1}) {
+      Click(debug_frm::StepBTN);
+      ASSERT_TRUE(Until([&] { return Idle() && Pc() == pc; }));
+    }
+    Click(c.button);
+    const int before = steps();
+    ASSERT_TRUE(Until([&] { return steps() >= before + 3; }));
+    ASSERT_TRUE(form_->Button(debug_frm::StopBTN).isEnabled());
+    Click(debug_frm::StopBTN);
+    ASSERT_TRUE(Until([this] { return Idle(); }));
+    EXPECT_EQ(form_->StatusPanel().text(), "Idle");
+    const int stopped = steps();
+    const int polls = chip_->Polls();
+    ASSERT_TRUE(Until([&] { return chip_->Polls() >= polls + 10; }));
+    EXPECT_EQ(steps(), stopped);
+    EXPECT_EQ(Mask(), kIdleMask);
+    EXPECT_FALSE(form_->Control().Hop());
+    form_->hide();
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(DebugFormTest, WalkStepsUntilStop) {
@@ -256,6 +314,21 @@ TEST_F(DebugFormTest, AKeyUnpluggedDuringWalkEndsTheSession) {
   EXPECT_FALSE(link_.IsLinkOpen());    // closed although the clock-off could not go out
   EXPECT_TRUE(around_.main_commands);  // the Run menu is back
   EXPECT_EQ(notes_.notified, std::vector<int>{-kKeyDebugHidden});
+  EXPECT_TRUE(form_->Control().EndedByLostKey());
+}
+
+// A key that is gone when the session starts: the session ends at once, after the link's box,
+// instead of leaving a window with every button off.
+TEST_F(DebugFormTest, AKeyGoneAtTheSessionsStartEndsIt) {
+  keys_.back()->HangUp();
+  form_->show();
+  ASSERT_TRUE(Until([this] { return !form_->isVisible(); }));
+  ASSERT_EQ(boxes_.Boxes().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].caption, kLinkCaption);
+  EXPECT_FALSE(form_->Timer().isActive());
+  EXPECT_TRUE(around_.main_commands);
+  EXPECT_EQ(notes_.notified, std::vector<int>{-kKeyDebugHidden});
+  EXPECT_TRUE(form_->Control().EndedByLostKey());
 }
 
 TEST_F(DebugFormTest, QuitEndsTheSessionAndADebugOnlyRunClosesTheMainWindow) {
@@ -267,6 +340,7 @@ TEST_F(DebugFormTest, QuitEndsTheSessionAndADebugOnlyRunClosesTheMainWindow) {
   EXPECT_FALSE(link_.IsLinkOpen());
   EXPECT_TRUE(around_.main_closed);
   EXPECT_TRUE(boxes_.Boxes().empty());
+  EXPECT_FALSE(form_->Control().EndedByLostKey());  // a Quit, whatever the clock-off did
 }
 
 TEST_F(DebugFormTest, TheSpeedRunsFromMaxToMinAndStopsAtTheEnds) {
