@@ -61,8 +61,8 @@ std::vector<CutOffSave> FindCutOffSaves(const std::string& folder_name) {
   for (const std::string& note_name : notes) {
     const std::string copy_name = note_name.substr(0, note_name.size() - 5);
     const std::optional<lo::LeftName> left = lo::ParseName(copy_name, lo::kCopyPrefix);
-    const CutOffSave save{.file = {}, .copy = folder + "/" + copy_name,
-                          .note = folder + "/" + note_name};
+    const CutOffSave save{
+        .file = {}, .copy = folder + "/" + copy_name, .note = folder + "/" + note_name};
     if (!left || !lo::Abandoned(save.copy, *left)) continue;
     const std::optional<std::string> text = lo::ReadFileBytes(save.note);
     const std::optional<lo::Note> note = text ? lo::ParseNote(*text) : std::nullopt;

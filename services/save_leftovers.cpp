@@ -143,9 +143,9 @@ int CreateLocked(const std::string& folder, const char* prefix, std::uint64_t si
 }
 
 std::string NoteText(const Note& note) {
-  return kNoteHeader + ("old " + Hex16(note.old_check) + " " + std::to_string(note.old_size) +
-                        "\nnew " + Hex16(note.new_check) + " " + std::to_string(note.new_size) +
-                        "\n") +
+  return kNoteHeader +
+         ("old " + Hex16(note.old_check) + " " + std::to_string(note.old_size) + "\nnew " +
+          Hex16(note.new_check) + " " + std::to_string(note.new_size) + "\n") +
          note.file;
 }
 

@@ -4,8 +4,8 @@
 // the write. The real TEditorFRM, offscreen, on files in a folder of the test's own, boxes
 // answered through their seam; the kill and the next start run the real program.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -88,7 +88,9 @@ class SaveSafetyTest : public testing_gui::StoredOptionStart {
   bool enhanced_ = true;
 };
 
-void SetModified(const std::string& path, fs::file_time_type time) { fs::last_write_time(path, time); }
+void SetModified(const std::string& path, fs::file_time_type time) {
+  fs::last_write_time(path, time);
+}
 
 // Another program puts other text behind the name: the save asks first, whatever the other
 // file's time, as it does for a newer one. No writes the editor's text, Yes takes the other.
@@ -326,11 +328,11 @@ class SaveKilledTest : public SaveSafetyTest {
   void KillASave(bool enhanced, const std::string& file) {
     const std::string paused = folder_.Path() + "paused";
     fs::remove(paused);
-    const pid_t child = StartTest(
-        "SaveKilledTest.AKilledSaveIsOfferedAtTheNextStartAndLeavesNothingBehind",
-        {std::string(kKillEditor) + "=" + EditorName(enhanced), "QV_SAVE_TO_KILL=" + file,
-         "QV_KEPT=" + Kept(), std::string(workbench::kPauseSaveVariable) + "=" + paused,
-         "QT_QPA_PLATFORM=offscreen"});
+    const pid_t child =
+        StartTest("SaveKilledTest.AKilledSaveIsOfferedAtTheNextStartAndLeavesNothingBehind",
+                  {std::string(kKillEditor) + "=" + EditorName(enhanced), "QV_SAVE_TO_KILL=" + file,
+                   "QV_KEPT=" + Kept(), std::string(workbench::kPauseSaveVariable) + "=" + paused,
+                   "QT_QPA_PLATFORM=offscreen"});
     ASSERT_GT(child, 0);
     const bool paused_in_time = WaitForFile(paused);
     ::kill(child, SIGKILL);
@@ -465,9 +467,8 @@ TEST_F(SaveSafetyTest, AFileInAFolderTheUserCannotWriteIsSavedInPlace) {
     Save();
     const std::vector<std::string> captions = Captions();
     for (const auto& box : boxes_.Boxes()) std::fprintf(stderr, "%s\n", box.text.c_str());
-    const std::string expected = std::getenv("QV_BACKUPS") == std::string("1")
-                                     ? "Backup Kept Elsewhere"
-                                     : "";
+    const std::string expected =
+        std::getenv("QV_BACKUPS") == std::string("1") ? "Backup Kept Elsewhere" : "";
     Type("Y");
     Save();  // told once
     const bool told = expected.empty() ? captions.empty()
