@@ -86,12 +86,10 @@ int DeleteFilesByMask(std::string_view folder, std::string_view mask) {
 
 void CopyFileByStream(const std::string& source, const std::string& dest,
                       const FileBytesWriter& writer) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) throw FileStreamError("Cannot open file \"" + source + "\"");
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw FileStreamError("Cannot read file \"" + source + "\"");
+  if (!std::ifstream(source, std::ios::binary))
+    throw FileStreamError("Cannot open file \"" + source + "\"");
   std::string reason;
-  if (!ReplaceFileContents(dest, bytes, reason, writer))
+  if (!CopyToNewFile(source, dest, reason, writer))
     throw FileStreamError("Cannot create file \"" + dest + "\": " + reason);
 }
 

@@ -29,9 +29,10 @@ int ListFilesByMask(std::vector<std::string>& list, std::string_view folder, std
 // (deleting nothing) when mask is empty.
 int DeleteFilesByMask(std::string_view folder, std::string_view mask);
 
-// Copies the whole of source into dest (created or replaced whole, so that a failed copy
-// leaves an old dest as it was). Throws FileStreamError when source cannot be read or dest
-// cannot be written.
+// Copies the whole of source into dest, a new file put in place of whatever has that name (a
+// link there is replaced, never written through), with source's permissions, and its owner and
+// group where the system allows; a failed copy leaves an old dest as it was. Throws
+// FileStreamError when source cannot be read or dest cannot be made.
 void CopyFileByStream(const std::string& source, const std::string& dest,
                       const FileBytesWriter& writer = WriteAllBytes);
 

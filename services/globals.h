@@ -41,6 +41,10 @@ struct GlobalValues {
   // Where the folders the IDE writes live (tarn's output, the tools it installs, the
   // templates): ExeFolder, or the user's data folder when ExeFolder cannot be written.
   std::string DataFolder;  // ends with "/"
+  // Where a save keeps what it must keep and cannot keep beside the file (the backup of a file
+  // in a folder that cannot be written, the old text of a file while it is written over in
+  // place): a folder of the user's, ending with "/".
+  std::string KeptCopiesFolder;
   std::string EditorFontName = "Courier New";
   int EditorFontSize = 9;
   std::uint8_t EditorFontStyle = 0;  // FontStyle bits

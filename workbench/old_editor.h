@@ -175,6 +175,7 @@ class LegacyEditor {
   // Written whole through the writer (through a link into the file it names).
   [[nodiscard]] FileResult SaveFile(const std::string& name,
                                     const FileBytesWriter& writer = WriteAllBytes);
+  [[nodiscard]] FileResult SaveFile(const std::string& name, const ReplaceOptions& options);
 
   // Clipboard (plain text with CR LF).
   void LegacyCopy(platform::Clipboard& clipboard) const;

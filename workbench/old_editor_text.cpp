@@ -110,6 +110,13 @@ LegacyEditor::FileResult LegacyEditor::LoadFile(const std::string& name) {
 
 LegacyEditor::FileResult LegacyEditor::SaveFile(const std::string& name,
                                                 const FileBytesWriter& writer) {
+  ReplaceOptions options;
+  options.writer = writer;
+  return SaveFile(name, options);
+}
+
+LegacyEditor::FileResult LegacyEditor::SaveFile(const std::string& name,
+                                                const ReplaceOptions& options) {
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::file_status status = fs::status(name, error);
@@ -117,7 +124,7 @@ LegacyEditor::FileResult LegacyEditor::SaveFile(const std::string& name,
                              (status.permissions() & fs::perms::owner_write) == fs::perms::none))
     return FileResult::kCannotWrite;
   std::string reason;
-  if (!ReplaceFileContents(name, SourceForFile(SaveText(), encoding_), reason, writer))
+  if (!ReplaceFileContents(name, SourceForFile(SaveText(), encoding_), reason, options))
     return FileResult::kCannotWrite;
   SetModified(false);
   return FileResult::kOk;

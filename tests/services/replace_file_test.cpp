@@ -320,5 +320,71 @@ TEST(ReplaceFileContentsTest, AFullDiskLeavesTheOldFile) {
   EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"a.src"});
 }
 
+// A copy to a new file (a backup) replaces whatever has the name and never writes through
+// it: the file a link names keeps its text, another hard link keeps the old bytes. A folder of
+// that name cannot be replaced: the copy fails and says why.
+TEST(CopyToNewFileTest, ANameTakenByALinkOrAFolder) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    void (*make)(const std::string& dest, const std::string& victim);
+    bool copied;
+  };
+  const Case cases[] = {
+      {"symbolic link",
+       [](const std::string& d, const std::string& v) { fs::create_symlink(v, d); }, true},
+      {"hard link", [](const std::string& d, const std::string& v) { fs::create_hard_link(v, d); },
+       true},
+      {"link to nothing",
+       [](const std::string& d, const std::string& v) { fs::create_symlink(v + ".none", d); },
+       true},
+      {"folder", [](const std::string& d, const std::string&) { fs::create_directory(d); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder folder;
+    const std::string source = folder.Path() + "prog.src";
+    const std::string victim = folder.Path() + "victim";
+    const std::string dest = source + ".bak";
+    std::ofstream(source) << "source text";
+    std::ofstream(victim) << "victim text";
+    c.make(dest, victim);
+    std::string reason;
+    EXPECT_EQ(CopyToNewFile(source, dest, reason), c.copied) << reason;
+    EXPECT_EQ(Read(victim), "victim text");
+    EXPECT_FALSE(fs::exists(victim + ".none"));
+    if (!c.copied) {
+      EXPECT_EQ(reason, std::strerror(EISDIR));
+      EXPECT_TRUE(fs::is_directory(dest));
+      continue;
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dest)));
+    EXPECT_EQ(Read(dest), "source text");
+    EXPECT_EQ(Entries(folder.Path()),
+              (std::vector<std::string>{"prog.src", "prog.src.bak", "victim"}));
+  }
+}
+
+// The copy is as private as its source: its mode, and its owner and group where the saver may
+// give them; a group it cannot give has no rights in it.
+TEST(CopyToNewFileTest, TheCopyTakesTheSourcesModeOwnerAndGroup) {
+  for (const unsigned mode : {0600u, 0640u, 0604u, 0755u}) {
+    TempFolder folder;
+    const std::string source = folder.Path() + "prog.src";
+    std::ofstream(source) << "text";
+    ASSERT_EQ(::chmod(source.c_str(), mode), 0);
+    const bool superuser = ::geteuid() == 0;
+    if (superuser) {
+      ASSERT_EQ(::chown(source.c_str(), 65534, 65534), 0);
+    }
+    std::string reason;
+    ASSERT_TRUE(CopyToNewFile(source, source + ".bak", reason)) << reason;
+    const Owner copy = OwnerOf(source + ".bak");
+    EXPECT_EQ(copy.mode, mode) << std::oct << mode;
+    EXPECT_EQ(copy.uid, OwnerOf(source).uid);
+    EXPECT_EQ(copy.gid, OwnerOf(source).gid);
+  }
+}
+
 }  // namespace
 }  // namespace workbench

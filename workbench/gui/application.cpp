@@ -35,6 +35,11 @@ int RunQVKey(QApplication& app, const std::vector<std::string>& parameters,
                               : program.parent_path().string()) +
                      "/";
   setup.data_folder = platform::WrittenFoldersRoot(setup.exe_folder, platform::ProcessEnvironment);
+  // The user's own folder even where the program's folder can be written: what a save keeps
+  // there may be private.
+  if (const std::string user = platform::UserDataFolder(platform::ProcessEnvironment);
+      !user.empty())
+    setup.kept_copies_folder = user + "Kept Copies/";
   setup.serial_environment = platform::ProcessEnvironment;
   workbench::SessionServices services{boxes, dialogs, processes};
   services.events = parts.events;

@@ -136,6 +136,8 @@ bool T_ZKEditorArray::LoadFile(const std::string& file_name, int index) {
   TEA* entry = At(index);
   std::error_code error;
   if (!entry || !std::filesystem::is_regular_file(file_name, error)) return false;
+  // Taken before the read: a write that comes in while it reads is then noticed later.
+  const std::optional<workbench::FileIdentity> identity = workbench::IdentityOf(file_name);
   std::ifstream file(file_name, std::ios::binary);
   if (!file) return false;
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -151,7 +153,8 @@ bool T_ZKEditorArray::LoadFile(const std::string& file_name, int index) {
   memo.SetModified(false);
   entry->FileName = file_name;
   entry->FileTime = time;
-  entry->HasFileTime = !error;
+  entry->HasFileTime = !error && identity;
+  entry->Identity = identity.value_or(workbench::FileIdentity{});
   memo.ClearUndo();
   if (const std::uint8_t type = FileTypeOf(file_name); type != 0) entry->FileType = type;
   return true;
@@ -175,11 +178,13 @@ bool T_ZKEditorArray::SaveFile(const std::string& file_name, int index, std::str
   std::ostringstream text;
   memo.SaveToStream(text);
   if (!workbench::ReplaceFileContents(
-          file_name, workbench::SourceForFile(text.str(), entry->Encoding), reason, writer_))
+          file_name, workbench::SourceForFile(text.str(), entry->Encoding), reason, options_))
     return false;
   std::error_code error;
   entry->FileTime = std::filesystem::last_write_time(file_name, error);
-  entry->HasFileTime = !error;
+  const std::optional<workbench::FileIdentity> identity = workbench::IdentityOf(file_name);
+  entry->HasFileTime = !error && identity;
+  entry->Identity = identity.value_or(workbench::FileIdentity{});
   entry->FileName = file_name;
   memo.SetModified(false);
   if (entry->FileType == 0) entry->FileType = FileTypeOf(file_name);
@@ -210,13 +215,12 @@ std::string T_ZKEditorArray::TopFileName() const { return GetFileName(TopIndex()
 bool T_ZKEditorArray::NewerOnDisk(int index) {
   TEA* entry = At(index);
   if (!entry || !entry->HasFileTime) return false;
-  std::error_code error;
-  const auto time = std::filesystem::last_write_time(entry->FileName, error);
-  if (error) {
+  const std::optional<workbench::FileIdentity> identity = workbench::IdentityOf(entry->FileName);
+  if (!identity) {
     entry->HasFileTime = false;
     return false;
   }
-  return time - entry->FileTime >= std::chrono::milliseconds(1);
+  return *identity != entry->Identity;
 }
 
 bool T_ZKEditorArray::FileIsGone(int index) const {

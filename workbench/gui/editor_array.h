@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "services/file_identity.h"
 #include "services/replace_file.h"
 #include "workbench/source_encoding.h"
 
@@ -29,6 +30,8 @@ struct TEA {
   // The file's last-write time when it was last loaded or saved; none for a new editor.
   std::filesystem::file_time_type FileTime{};
   bool HasFileTime = false;
+  // Which file the name stood for then, and in what state (with HasFileTime).
+  workbench::FileIdentity Identity;
   bool IsTop = false;
   std::uint8_t FileType = 0;  // 0 none, 1 assembly (".src"), 2 BASIC (".qvb")
   // Zero bytes the last load found: the editor shows and saves a stand-in for each.
@@ -81,17 +84,21 @@ class T_ZKEditorArray {
   // the editor stays modified under its old name and reason says why.
   [[nodiscard]] bool SaveFile(const std::string& file_name, int index, std::string& reason);
   // Tests put a failing writer in place of the real one.
-  void SetBytesWriter(workbench::FileBytesWriter writer) { writer_ = std::move(writer); }
+  void SetBytesWriter(workbench::FileBytesWriter writer) { options_.writer = std::move(writer); }
   // What every file of the editors is written through: their saves and backups.
-  const workbench::FileBytesWriter& BytesWriter() const { return writer_; }
+  const workbench::FileBytesWriter& BytesWriter() const { return options_.writer; }
+  // Where a save keeps the old text of a file it writes over in place.
+  void SetCopiesFolder(std::string folder) { options_.copies_folder = std::move(folder); }
+  const workbench::ReplaceOptions& SaveOptions() const { return options_; }
 
   int TopIndex() const;
   void SetTop(int index);
   void ClearTop(int index);
   std::string TopFileName() const;
 
-  // Whether the file was written by someone else since it was loaded or saved. A file gone
-  // from disk forgets its time.
+  // Whether someone else changed what stands behind the name since the file was loaded or
+  // saved: another text moved in (whatever its time), a rewrite, a link turned elsewhere. A
+  // file gone from disk forgets its time.
   bool NewerOnDisk(int index);
   // Whether the file the editor was loaded from or saved to has gone from disk since (another
   // program deleted, moved or renamed it). GoneFromDisk is true once: the file's time is
@@ -107,7 +114,7 @@ class T_ZKEditorArray {
   std::vector<TEA> items_;
   int capacity_ = 1;
   mutable int top_cache_ = -1;
-  workbench::FileBytesWriter writer_ = workbench::WriteAllBytes;
+  workbench::ReplaceOptions options_;
 };
 
 }  // namespace gui

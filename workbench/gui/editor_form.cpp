@@ -541,6 +541,7 @@ void TEditorFRM::DoFormShow() {
   // The command line's file is opened once: a second show would only add a blank editor.
   if (!file_step_done_) {
     file_step_done_ = true;
+    files_->OfferCutOffSaves();
     const std::string& file = globals.CommandLineFile;
     if (!file.empty() && !globals.WrenfieldMode && std::filesystem::exists(file)) {
       if (platform::SameText(std::filesystem::path(file).extension().string(), ".qvh")) {

@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "editor_control/gui/scrivlet_widget.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
+#include "platform/user_data_folder.h"
 #include "resources/string_ids.h"
 #include "services/file_routines.h"
 #include "services/localize.h"
@@ -34,18 +36,47 @@ void EditorFileSaving::TellSaveFailed(const std::string& name, const std::string
                "Save Error", platform::BoxButtons::Ok});
 }
 
-bool EditorFileSaving::MakeBackup(const std::string& name) const {
+bool EditorFileSaving::BackupElsewhere(const std::string& name, std::string& reason) {
+  const std::string& folder = editors_.SaveOptions().copies_folder;
+  const std::string own_folder = workbench::FolderOf(name);
+  if (folder.empty() || platform::CanWriteFolder(own_folder)) return false;
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  // The folder's check in the name: files of one name in two folders keep a backup each.
+  char mark[18];
+  std::snprintf(mark, sizeof mark, "~%016llx",
+                static_cast<unsigned long long>(workbench::CheckOfBytes(own_folder)));
+  const std::string backup =
+      workbench::BackupFileName(folder + std::filesystem::path(name).filename().string() + mark,
+                                texts_.LU_GetString(Ids::SCU_EXT_BAK));
+  std::string elsewhere_reason;
+  if (!workbench::CopyToNewFile(name, backup, elsewhere_reason, editors_.BytesWriter()))
+    return false;
+  if (told_elsewhere_.insert(name).second)
+    boxes_.Show({"The folder of\r\r" + name +
+                     "\r\rcannot be written, so its backup is kept in\r\r" + backup,
+                 "Backup Kept Elsewhere", platform::BoxButtons::Ok});
+  reason.clear();
+  return true;
+}
+
+bool EditorFileSaving::MakeBackup(const std::string& name) {
   std::error_code error;
   if (!options_.CreateBackups || !std::filesystem::is_regular_file(name, error)) return true;
   const std::string backup = workbench::BackupFileName(name, texts_.LU_GetString(Ids::SCU_EXT_BAK));
+  std::string reason;
   try {
     workbench::CopyFileByStream(name, backup, editors_.BytesWriter());
+    return true;
   } catch (const workbench::FileStreamError& e) {
-    // Without its backup the old text would be gone after the save: nothing is written.
-    TellSaveFailed(name, e.what());
-    return false;
+    reason = e.what();
   }
-  return true;
+  if (BackupElsewhere(name, reason)) return true;
+  // Without its backup the old text is gone after the save: only the user may say so.
+  return boxes_.Show({"No backup of\r\r" + name + "\r\rcould be made:\r" + reason +
+                          "\r\rSave it without a backup? (No: nothing is written, the text stays "
+                          "in the editor.)",
+                      "Backup Not Made", platform::BoxButtons::YesNo}) == platform::kAnswerYes;
 }
 
 bool EditorFileSaving::SaveSourceFile(int index, const std::string& name) {

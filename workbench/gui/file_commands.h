@@ -5,6 +5,7 @@
 // Cancel.
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace platform {
@@ -32,9 +33,11 @@ class EditorFileSaving {
   // writes the editor.
   // False (with a box saying why) when the editor is read-only or a write failed.
   bool SaveSourceFile(int index, const std::string& name);
-  // Copies an existing file to its backup when backups are on (through the array's writer); false,
-  // with a box saying why, when the copy failed: the save that follows must not happen then.
-  [[nodiscard]] bool MakeBackup(const std::string& name) const;
+  // Copies an existing file to its backup when backups are on (through the array's writer), a
+  // new file at the backup's name. A folder that cannot be written keeps it in the copies
+  // folder instead, told once a file. A backup that cannot be made is told and asked for:
+  // false unless the user says to save without it.
+  [[nodiscard]] bool MakeBackup(const std::string& name);
   // A read-only file is told and not saved; a file never saved goes to Save As; otherwise
   // SaveSourceFile.
   bool SaveEditorFile(int index, const std::string& name);
@@ -49,12 +52,17 @@ class EditorFileSaving {
 
  private:
   void TellSaveFailed(const std::string& name, const std::string& reason) const;
+  // The backup of a file whose folder cannot be written, in the copies folder; false with
+  // reason.
+  bool BackupElsewhere(const std::string& name, std::string& reason);
 
   T_ZKEditorArray& editors_;
   const workbench::Localizer& texts_;
   platform::MessageBoxService& boxes_;
   const workbench::IdeOptions& options_;
   std::function<bool(int index)> save_as_;
+  // Files whose backup was told to be kept elsewhere in this run.
+  std::set<std::string> told_elsewhere_;
 };
 
 }  // namespace gui

@@ -43,6 +43,7 @@ MainWindowFiles::MainWindowFiles(TEditorFRM& form, workbench::IdeSession& sessio
       recent_(form, session.Recent(), *this, [this](int n) {
         RunGuarded(session_.Boxes(), [this, n] { RunCommand([this, n] { OpenRecentFile(n); }); });
       }) {
+  editors_.SetCopiesFolder(session.Globals().KeptCopiesFolder);
   drawer_ = new FilesLoadedDrawer(editors_, &list_);
   list_.setItemDelegate(drawer_);
   ShowRows();

@@ -14,6 +14,7 @@
 //   main_files_workspace.cpp  what is kept across runs: the recent files and the workspace
 //   main_files_popup.cpp      the file list's popup and the top-file marks it sets, which the
 //                             known top files follow
+//   main_files_recover.cpp    saves that were cut off, offered at the start and at an open
 //   main_files_legacy.cpp     the bridge to the legacy single-buffer editor, and the switch
 //                             between the two editors
 // and in classes of their own: RecentFilesMenu (recent_files_menu.h, the File menu's recent
@@ -26,6 +27,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "workbench/editor_tab_switch.h"
@@ -46,7 +48,8 @@ class TScrivlet;
 }
 namespace workbench {
 class IdeSession;
-}
+struct CutOffSave;
+}  // namespace workbench
 
 namespace gui {
 
@@ -141,6 +144,10 @@ class MainWindowFiles : public QObject {
   void SetAsNormal();
   void RemoveFromKnownTopFiles();
 
+  // Start-up: saves of files that were cut off (the program killed while it wrote one in
+  // place) are offered: the old text back, the file as it is, or both kept for later.
+  void OfferCutOffSaves();
+
   // Start-up: the recent files from the settings; shut-down: back to them.
   void ReadRecentFiles();
   void WriteRecentFiles();
@@ -198,6 +205,9 @@ class MainWindowFiles : public QObject {
   void EnterLegacyEditor();
   void LeaveLegacyEditor();
   bool SaveEditorFile(const std::string& name);
+  // The cut-off saves of the file name reaches, before it is loaded; and the question of one.
+  void OfferCutOffSavesOf(const std::string& name);
+  void OfferCutOffSave(const workbench::CutOffSave& save);
   // The Windows menu holds one item per row, in row order, up to `index`.
   void AddWindowsItems(int index);
   // The Open dialog; the file chosen goes to an editor.
@@ -231,6 +241,8 @@ class MainWindowFiles : public QObject {
   bool reloading_ = false;
   bool last_modified_drawn_ = false;
   bool front_was_modified_ = false;  // the editor in front at its last change
+  // The copies of cut-off saves asked for in this run.
+  std::set<std::string> cut_off_asked_;
 };
 
 }  // namespace gui

@@ -44,9 +44,9 @@ void MainWindowFiles::EnterLegacyEditor() {
     std::ostringstream bytes;
     editor->Memo().SaveToStream(bytes);
     const TEA& entry = editors_.Item(files_.Current());
-    taken = pane.TakeText(bytes.str(), named ? row : "",
-                          entry.HasFileTime ? entry.FileTime : std::filesystem::file_time_type{},
-                          modified);
+    taken =
+        pane.TakeText(bytes.str(), named ? row : "",
+                      entry.HasFileTime ? std::optional(entry.Identity) : std::nullopt, modified);
   } else {
     pane.Clear();
   }

@@ -130,6 +130,8 @@ bool MainWindowFiles::OpenInEnhancedEditor(const std::string& name, bool read_on
 
 void MainWindowFiles::OpenSourceFile(const std::string& name, bool read_only) {
   workbench::GlobalValues& globals = session_.Globals();
+  // The text a cut-off save left may go back into the file before the editor reads it.
+  OfferCutOffSavesOf(name);
   if (Legacy()) {
     if (platform::SameText(std::filesystem::path(name).extension().string(),
                            Text(Ids::SCU_EXT_QVB))) {

@@ -83,7 +83,7 @@ bool MainWindowFiles::TookNewerVersion(const std::string& name) {
 bool MainWindowFiles::SaveSourceFile(const std::string& name) {
   if (TookNewerVersion(name)) return true;
   if (Legacy())
-    return saving_.MakeBackup(name) && form_.OldEditor().SaveFile(name, editors_.BytesWriter());
+    return saving_.MakeBackup(name) && form_.OldEditor().SaveFile(name, editors_.SaveOptions());
   if (!saving_.SaveSourceFile(files_.Current(), name)) return false;
   const std::string old_row = files_.Name(files_.Current());
   if (old_row != name) {

@@ -78,32 +78,30 @@ void LegacyEditorPane::Paint() { widget_->Repaint(); }
 
 void LegacyEditorPane::LayOut() { widget_->LayOut(); }
 
-namespace {
-
-std::filesystem::file_time_type FileTime(const std::string& name) {
-  std::error_code error;
-  const auto time = std::filesystem::last_write_time(name, error);
-  return error ? std::filesystem::file_time_type{} : time;
-}
-
-}  // namespace
-
 bool LegacyEditorPane::OpenFile(const std::string& name) {
   using Result = workbench::LegacyEditor::FileResult;
+  // Taken before the read: a write that comes in while it reads is then noticed later.
+  const std::optional<workbench::FileIdentity> identity = workbench::IdentityOf(name);
   const Result result = editor_.LoadFile(name);
   if (result == Result::kCannotRead)
     session_.Messages().MsgBoxById1(ids::SCU_OPEN_FILE_MISSING, ids::SCU_FILE_NOT_FOUND_CAPTION,
                                     name);
   if (result != Result::kOk) return false;
   file_name_ = name;
-  file_time_ = FileTime(name);
+  identity_ = identity;
   return true;
 }
 
 bool LegacyEditorPane::SaveFile(const std::string& name, const workbench::FileBytesWriter& writer) {
-  if (editor_.SaveFile(name, writer) == workbench::LegacyEditor::FileResult::kOk) {
+  workbench::ReplaceOptions options;
+  options.writer = writer;
+  return SaveFile(name, options);
+}
+
+bool LegacyEditorPane::SaveFile(const std::string& name, const workbench::ReplaceOptions& options) {
+  if (editor_.SaveFile(name, options) == workbench::LegacyEditor::FileResult::kOk) {
     file_name_ = name;
-    file_time_ = FileTime(name);
+    identity_ = workbench::IdentityOf(name);
     return true;
   }
   session_.Messages().MsgBoxById1(ids::SCU_CANNOT_SAVE, ids::SCU_CANNOT_SAVE_CAPTION, name);
@@ -113,35 +111,35 @@ bool LegacyEditorPane::SaveFile(const std::string& name, const workbench::FileBy
 void LegacyEditorPane::Clear() {
   editor_.ClearBuffer();
   file_name_.clear();
-  file_time_ = {};
+  identity_.reset();
 }
 
 bool LegacyEditorPane::TakeText(std::string_view file_bytes, const std::string& file,
-                                std::filesystem::file_time_type file_time, bool modified) {
+                                const std::optional<workbench::FileIdentity>& identity,
+                                bool modified) {
   if (!editor_.LoadText(file_bytes)) {
     Clear();
     return false;
   }
   editor_.SetModified(modified);
   file_name_ = file;
-  file_time_ = file_time;
+  identity_ = identity;
   editor_.LegacyPaint();
   return true;
 }
 
 bool LegacyEditorPane::NewerOnDisk() const {
-  if (file_name_.empty() || file_time_ == std::filesystem::file_time_type{}) return false;
-  std::error_code error;
-  const auto time = std::filesystem::last_write_time(file_name_, error);
-  return !error && time - file_time_ >= std::chrono::milliseconds(1);
+  if (file_name_.empty() || !identity_) return false;
+  const std::optional<workbench::FileIdentity> now = workbench::IdentityOf(file_name_);
+  return now && *now != *identity_;
 }
 
 bool LegacyEditorPane::GoneFromDisk() {
-  if (file_name_.empty() || file_time_ == std::filesystem::file_time_type{}) return false;
+  if (file_name_.empty() || !identity_) return false;
   std::error_code error;
   if (std::filesystem::status(file_name_, error).type() != std::filesystem::file_type::not_found)
     return false;
-  file_time_ = {};
+  identity_.reset();
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "build_debug/builtin/builtin_assembler.h"
+#include "services/file_identity.h"
 #include "services/replace_file.h"
 #include "workbench/gui/old_editor_widget.h"
 #include "workbench/gui/print_forms.h"
@@ -57,15 +58,19 @@ class LegacyEditorPane {
   [[nodiscard]] bool OpenFile(const std::string& name);
   [[nodiscard]] bool SaveFile(const std::string& name,
                               const workbench::FileBytesWriter& writer = workbench::WriteAllBytes);
+  [[nodiscard]] bool SaveFile(const std::string& name, const workbench::ReplaceOptions& options);
   // An empty buffer of no file.
   void Clear();
-  // Text of another editor, of `file` (empty: none) as it was loaded at `file_time`, taken
-  // over with its modified state; false (told) when it does not fit and the buffer is cleared.
+  // Text of another editor, of `file` (empty: none) as it was loaded (in the state `identity`
+  // tells; none: unknown), taken over with its modified state; false (told) when it does not
+  // fit and the buffer is cleared.
   [[nodiscard]] bool TakeText(std::string_view file_bytes, const std::string& file,
-                              std::filesystem::file_time_type file_time, bool modified);
+                              const std::optional<workbench::FileIdentity>& identity,
+                              bool modified);
   // The file the buffer holds; empty for a new text.
   const std::string& FileName() const { return file_name_; }
-  // The file was written by someone else since the buffer was loaded or saved.
+  // Someone else changed what stands behind the name since the buffer was loaded or saved:
+  // another text moved in (whatever its time), a rewrite, a link turned elsewhere.
   bool NewerOnDisk() const;
   // Whether the file the buffer was loaded from or saved to has gone from disk since (another
   // program deleted, moved or renamed it). True once: the file's time is forgotten with it.
@@ -114,7 +119,8 @@ class LegacyEditorPane {
   QPointer<LegacyEditorWidget> widget_;
   std::function<IdeForms*()> forms_;
   std::string file_name_;
-  std::filesystem::file_time_type file_time_{};
+  // Which file the name stood for at the last load or save, and in what state.
+  std::optional<workbench::FileIdentity> identity_;
   bool copy_refused_ = false;
   std::string refusal_;  // the image's error text after a refused copy
   build_debug::BuiltinAssembler assembler_;

@@ -85,6 +85,9 @@ IdeSession::IdeSession(const SessionServices& services, SessionSetup setup)
   serial_ports_.Bind(services_.serial_ports);
   globals_.ExeFolder = setup.exe_folder;
   globals_.DataFolder = setup.data_folder.empty() ? setup.exe_folder : setup.data_folder;
+  globals_.KeptCopiesFolder = setup.kept_copies_folder.empty()
+                                  ? globals_.DataFolder + "Kept Copies/"
+                                  : setup.kept_copies_folder;
   build_debug::ObjectImage& image = *GetObjectImage();
   image.ClockHz = build_debug::kDefaultClockHz;
   image.Device4K = 0;

@@ -80,6 +80,9 @@ struct SessionSetup {
   platform::SerialPortResolver::Lookup serial_environment = nullptr;
   // Where the folders the IDE writes go (platform/user_data_folder.h); "": exe_folder.
   std::string data_folder{};
+  // Where saves keep copies they cannot keep beside the file; "": "Kept Copies/" in the data
+  // folder.
+  std::string kept_copies_folder{};
 };
 
 // A service asked for that the session was not given.

@@ -167,8 +167,12 @@ TEST_F(SavingKeepsTest, ASaveKeepsModeOwnerGroupAndLinks) {
   const std::string link = Sources() + "other name.src";
   ASSERT_EQ(::link(file.c_str(), link.c_str()), 0);
   Type("Y");
+  // The new name changed the file's state on disk since the save: the save asks first, and No
+  // writes the editor's text.
+  boxes_.Answer(platform::kAnswerNo);
   Save();
-  EXPECT_TRUE(Texts().empty());
+  ASSERT_EQ(Texts().size(), 1u);
+  EXPECT_EQ(boxes_.Boxes()[0].caption, "File Load Warning");
   EXPECT_EQ(ReadFile(link), "XY\tNOP\r\n");
   EXPECT_EQ(ReadFile(Sources() + "theirs.src.bak"), "X\tNOP\r\n");
   after = InfoOf(file);
