@@ -63,7 +63,7 @@ void TScrivNavigator::SetOffset(int32_t n) {
         if (run_index_ >= 0) {
           const auto* runs = para::Runs(*para_);
           const int32_t count = para::RunCount(*para_);
-          while (run_index_ < count && (*runs)[static_cast<size_t>(run_index_)].Offset < pos)
+          while (run_index_ < count && runs->OffsetAt(static_cast<size_t>(run_index_)) < pos)
             ++run_index_;
         }
         if (line_in_para_ >= 0) {
@@ -203,7 +203,7 @@ void TScrivNavigator::StepBackRun() {
   if (run_index_ > 0) --run_index_;
 }
 
-const TStyleRun& TScrivNavigator::CurrentStyle() {
+TStyleRun TScrivNavigator::CurrentStyle() {
   const int32_t k = GetRunIndex();
   if (k > 0) return (*para::Runs(*para_))[static_cast<size_t>(k - 1)];
   return para::Style(*para_);

@@ -189,15 +189,6 @@ TParagraph TParagraphsList::Replacement::Fresh() const {
   return p;
 }
 
-namespace {
-
-void SetRuns(TParagraph& p, std::vector<TStyleRun> runs) {
-  if (runs.empty() && !p.HasExtension()) return;
-  para::MutableRuns(p) = std::move(runs);
-}
-
-}  // namespace
-
 // P1 takes the first text; the records that follow it (P2's record last, holding the moved
 // runs) are returned to be placed behind it. The paragraphs in between are released.
 std::vector<TParagraph> TParagraphsList::Replacement::ReplaceTexts() {
@@ -212,18 +203,18 @@ std::vector<TParagraph> TParagraphsList::Replacement::ReplaceTexts() {
     if (P2 != P1) para::Release(List.Slot(P2));
     SetText(first, 0);
     Kept.insert(Kept.end(), Moved.begin(), Moved.end());
-    SetRuns(first, std::move(Kept));
+    para::SetRuns(first, Kept, List.run_store_);
     return behind;
   }
   SetText(first, 0);
-  SetRuns(first, std::move(Kept));
+  para::SetRuns(first, Kept, List.run_store_);
   for (int32_t j = 1; j + 1 < k; ++j) {
     behind.push_back(Fresh());
     SetText(behind.back(), j);
   }
   behind.push_back(last_record);
   SetText(behind.back(), k - 1);
-  SetRuns(behind.back(), std::move(Moved));
+  para::SetRuns(behind.back(), Moved, List.run_store_);
   return behind;
 }
 

@@ -163,6 +163,13 @@ class TParagraphsList : public TDynArray2<TParagraph, 1820> {
   // Every pending shift written into the records.
   void SettleAll() const;
 
+  // Paragraph i's runs become `runs`: packed into the table's shared blocks when the paragraph
+  // has no extension, so the highlighter's runs cost no extension of their own.
+  void SetRuns(int32_t i, const std::vector<TStyleRun>& runs) {
+    para::SetRuns(Record(i), runs, run_store_);
+  }
+  const TRunStore& RunStore() const { return run_store_; }
+
   void Get(int32_t i, TParagraph& out) const { out = Items(i); }
   void Put(int32_t i, const TParagraph& in) { Items(i) = in; }
 
@@ -273,6 +280,7 @@ class TParagraphsList : public TDynArray2<TParagraph, 1820> {
   // Settling writes only what the records already mean, so the const readers may do it.
   mutable TLazyShift offsets_;
   mutable TLazyShift lines_;
+  TRunStore run_store_;
 };
 
 }  // namespace scrivlet
