@@ -170,7 +170,11 @@ void TParagraphsList::SettleSlow(int32_t i) const {
                        [self](int32_t a, int32_t b, int32_t d) { self->AddToLines(a, b, d); });
 }
 
-void TParagraphsList::SettleAll() const { SettleSlow(Count() - 1); }
+void TParagraphsList::SettleAll() const {
+  SettleSlow(Count() - 1);
+  offsets_.Forget();  // also what an empty table had pending
+  lines_.Forget();
+}
 
 void TParagraphsList::ShiftOffsets(int32_t from, int32_t delta) {
   offsets_.Shift(from, delta, Count(),

@@ -248,11 +248,11 @@ class TParagraphsList : public TDynArray2<TParagraph, 1820> {
   }
   // Only the table's own code adds or drops rows; the shifts must be settled first.
   void SetCount(int32_t n) {
-    SettleAll();
+    if (offsets_.Pending() || lines_.Pending()) SettleAll();
     TDynArray2::SetCount(n);
   }
   int32_t Add(TParagraph record) {
-    SettleAll();
+    if (offsets_.Pending() || lines_.Pending()) SettleAll();
     return TDynArray2::Add(record);
   }
   void InsertSlots(int32_t at, int32_t n) {

@@ -49,9 +49,7 @@ class TRunList {
     const_iterator() = default;
     const_iterator(const TRunList* list, size_t k) : list_(list), k_(k) {}
     TStyleRun operator*() const { return (*list_)[k_]; }
-    TStyleRun operator[](difference_type n) const {
-      return (*list_)[k_ + static_cast<size_t>(n)];
-    }
+    TStyleRun operator[](difference_type n) const { return (*list_)[k_ + static_cast<size_t>(n)]; }
     const_iterator& operator++() {
       ++k_;
       return *this;

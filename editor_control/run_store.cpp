@@ -36,7 +36,7 @@ bool TRunStore::SameStyle::operator()(const TStyleRun& a, const TStyleRun& b) co
 }
 
 TRunStore::~TRunStore() {
-  for (TRunBlock* block : blocks_) ::operator delete(block, std::align_val_t{kBlockSize});
+  for (TRunBlock* block : blocks_) ::operator delete (block, std::align_val_t{kBlockSize});
 }
 
 bool TRunStore::Encode(const std::vector<TStyleRun>& runs) {
@@ -45,13 +45,27 @@ bool TRunStore::Encode(const std::vector<TStyleRun>& runs) {
     TStyleRun style = runs[k];
     if (style.Offset < 0 || style.Offset > 0xFFFF) return false;
     style.Offset = 0;
-    auto it = index_.find(style);
-    if (it == index_.end()) {
-      if (styles_.size() >= kMaxStyles) return false;
-      styles_.push_back(style);
-      it = index_.emplace(style, static_cast<uint16_t>(styles_.size() - 1)).first;
+    int found = -1;
+    for (int r = 0; r < kRecent && found < 0; ++r)
+      if (recent_[r] >= 0 && SameStyle{}(styles_[static_cast<size_t>(recent_[r])], style))
+        found = r;
+    uint16_t n = 0;
+    if (found >= 0) {
+      n = static_cast<uint16_t>(recent_[found]);
+    } else {
+      auto it = index_.find(style);
+      if (it == index_.end()) {
+        if (styles_.size() >= kMaxStyles) return false;
+        styles_.push_back(style);
+        it = index_.emplace(style, static_cast<uint16_t>(styles_.size() - 1)).first;
+      }
+      n = it->second;
+      found = kRecent - 1;
     }
-    scratch_[k] = {static_cast<uint16_t>(runs[k].Offset), it->second};
+    // The style found moves to the front of the recent ones.
+    for (int r = found; r > 0; --r) recent_[r] = recent_[r - 1];
+    recent_[0] = n;
+    scratch_[k] = {static_cast<uint16_t>(runs[k].Offset), n};
   }
   return true;
 }
@@ -59,7 +73,7 @@ bool TRunStore::Encode(const std::vector<TStyleRun>& runs) {
 void* TRunStore::Allocate(size_t bytes) {
   if (current_ == nullptr || current_->Used + bytes > kBlockSize) {
     TRunBlock* full = current_;
-    void* raw = ::operator new(kBlockSize, std::align_val_t{kBlockSize});
+    void* raw = ::operator new (kBlockSize, std::align_val_t{kBlockSize});
     current_ = new (raw) TRunBlock{this, 0, static_cast<int32_t>(sizeof(TRunBlock))};
     blocks_.push_back(current_);
     if (full != nullptr && full->Live == 0) DropBlock(full);
@@ -93,7 +107,7 @@ void TRunStore::Free(TRunList* slice) {
 
 void TRunStore::DropBlock(TRunBlock* block) {
   blocks_.erase(std::find(blocks_.begin(), blocks_.end(), block));
-  ::operator delete(block, std::align_val_t{kBlockSize});
+  ::operator delete (block, std::align_val_t{kBlockSize});
 }
 
 }  // namespace scrivlet

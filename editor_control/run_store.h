@@ -32,8 +32,8 @@ class TRunStore {
  public:
   static constexpr size_t kBlockSize = 65536;
   // The most runs one slice holds: a slice never leaves its block.
-  static constexpr size_t kMaxRuns = (kBlockSize - sizeof(TRunBlock) - sizeof(TRunList)) /
-                                     sizeof(TPackedRun);
+  static constexpr size_t kMaxRuns =
+      (kBlockSize - sizeof(TRunBlock) - sizeof(TRunList)) / sizeof(TPackedRun);
   // Style numbers are 16-bit.
   static constexpr size_t kMaxStyles = 65536;
 
@@ -55,9 +55,11 @@ class TRunStore {
   size_t StyleCount() const { return styles_.size(); }
   size_t BlockCount() const { return blocks_.size(); }
 
+  // The block a slice lies in: the blocks are aligned to their size.
   static const TRunBlock* BlockOf(const void* p) {
-    return reinterpret_cast<const TRunBlock*>(reinterpret_cast<uintptr_t>(p) &
-                                              ~uintptr_t{kBlockSize - 1});
+    const auto* c = static_cast<const char*>(p);
+    return reinterpret_cast<const TRunBlock*>(c -
+                                              (reinterpret_cast<uintptr_t>(p) & (kBlockSize - 1)));
   }
 
  private:
@@ -78,6 +80,10 @@ class TRunStore {
   std::vector<TStyleRun> styles_;
   std::unordered_map<TStyleRun, uint16_t, StyleHash, SameStyle> index_;
   std::vector<TPackedRun> scratch_;
+  // The styles met last: a highlighted source switches between a handful of them, which are
+  // found here before the table is searched.
+  static constexpr int kRecent = 4;
+  int32_t recent_[kRecent] = {-1, -1, -1, -1};
 };
 
 // --- TRunList's reading, which needs the store for the packed form's styles ---
