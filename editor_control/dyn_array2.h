@@ -63,33 +63,41 @@ class TDynArray2 {
     return count_++;
   }
 
-  // Opens n default records at index `at`, moving the records behind it up.
+  // Opens n default records at index `at`, moving the records behind it up a block's
+  // stretch at a time.
   void InsertSlots(int32_t at, int32_t n) {
     if (n <= 0) return;
     const int32_t old = count_;
     SetCount(count_ + n);
-    for (int32_t i = old - 1; i >= at; --i) Slot(i + n) = std::move(Slot(i));
+    MoveRecords(at, old, at + n);
     for (int32_t i = at; i < at + n; ++i) Slot(i) = Record{};
   }
 
   // Removes n records at index `at`, moving the records behind it down.
   void DeleteSlots(int32_t at, int32_t n) {
     if (n <= 0) return;
-    for (int32_t i = at + n; i < count_; ++i) Slot(i - n) = std::move(Slot(i));
+    MoveRecords(at + n, count_, at);
     SetCount(count_ - n);
+  }
+
+  // Calls f(record) for every record from `first` to `last`, block by block.
+  template <class F>
+  void ForEachIn(int32_t first, int32_t last, F&& f) {
+    first = std::max(first, 0);
+    last = std::min(last, count_ - 1);
+    int32_t i = first;
+    while (i <= last) {
+      Record* block = blocks_[i / PerBlock].get();
+      int32_t slot = i % PerBlock;
+      const int32_t end = std::min<int32_t>(PerBlock, slot + (last - i + 1));
+      for (; slot < end; ++slot, ++i) f(block[slot]);
+    }
   }
 
   // Calls f(record) for every record from index `from` to the end, block by block.
   template <class F>
   void ForEachFrom(int32_t from, F&& f) {
-    if (from < 0) from = 0;
-    int32_t i = from;
-    while (i < count_) {
-      Record* block = blocks_[i / PerBlock].get();
-      int32_t slot = i % PerBlock;
-      const int32_t last = std::min<int32_t>(PerBlock, slot + (count_ - i));
-      for (; slot < last; ++slot, ++i) f(block[slot]);
-    }
+    ForEachIn(from, count_ - 1, f);
   }
 
   // For records that carry StartOffset and FirstLine.
@@ -112,6 +120,32 @@ class TDynArray2 {
   const Record& Slot(int32_t i) const { return blocks_[i / PerBlock][i % PerBlock]; }
 
  private:
+  // Moves records first .. end - 1 to `to` onwards, in stretches that stay inside one block at
+  // both ends; from the far end when they move up, so nothing is overwritten before it moved.
+  void MoveRecords(int32_t first, int32_t end, int32_t to) {
+    if (first >= end || first == to) return;
+    if (to > first) {
+      int32_t src = end, dst = to + (end - first);  // one past the stretch still to move
+      while (src > first) {
+        const int32_t n =
+            std::min({src - first, (src - 1) % PerBlock + 1, (dst - 1) % PerBlock + 1});
+        Record* s = &Slot(src - 1) + 1;
+        std::move_backward(s - n, s, &Slot(dst - 1) + 1);
+        src -= n;
+        dst -= n;
+      }
+    } else {
+      int32_t src = first, dst = to;
+      while (src < end) {
+        const int32_t n =
+            std::min({end - src, PerBlock - src % PerBlock, PerBlock - dst % PerBlock});
+        std::move(&Slot(src), &Slot(src) + n, &Slot(dst));
+        src += n;
+        dst += n;
+      }
+    }
+  }
+
   std::vector<std::unique_ptr<Record[]>> blocks_;
   int32_t count_ = 0;
 };

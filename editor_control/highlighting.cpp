@@ -22,9 +22,12 @@ bool SameRun(const TStyleRun& a, const TStyleRun& b) {
          std::equal(std::begin(a.Levels), std::end(a.Levels), std::begin(b.Levels));
 }
 
-bool SameRuns(const std::vector<TStyleRun>* a, const std::vector<TStyleRun>& b) {
+bool SameRuns(const TRunList* a, const std::vector<TStyleRun>& b) {
   if (a == nullptr) return b.empty();
-  return std::equal(a->begin(), a->end(), b.begin(), b.end(), SameRun);
+  if (a->size() != b.size()) return false;
+  for (size_t k = 0; k < b.size(); ++k)
+    if (a->OffsetAt(k) != b[k].Offset || !SameRun((*a)[k], b[k])) return false;
+  return true;
 }
 
 std::string_view TextOf(const TParagraph& p) {
@@ -358,8 +361,9 @@ bool TScrivLayout::RescanParagraph(int32_t i) {
 
   TParagraph& q = table.Items(i);
   if (!SameRuns(para::Runs(q), runs)) {
-    // Copied into the paragraph's own vector, whose buffer then serves again.
-    if (!runs.empty() || q.HasExtension()) para::MutableRuns(q).assign(runs.begin(), runs.end());
+    // Copied into the table's shared blocks (or the paragraph's extension); the buffer then
+    // serves again.
+    table.SetRuns(i, runs);
     if (q.Flags & pfFormatted) AddToBacklog(i, i);
     TParagraphsList::ForgetNavigatorCaches(memo_.Navigators(), q.StartOffset, i);
     memo_.Invalidate();
@@ -458,7 +462,7 @@ void TScrivLayout::StyleRange(int32_t from, int32_t to, bool remove, bool apply,
     const int32_t a = i == first ? std::min(from - p.StartOffset, len) : 0;
     const int32_t b = i == last ? std::min(to - p.StartOffset, len) : len;
     std::vector<TStyleRun> runs;
-    if (const auto* old = para::Runs(p)) runs = *old;
+    if (const auto* old = para::Runs(p)) runs.assign(old->begin(), old->end());
     TStyleRun back = InForce(runs, para::Style(p), b);
     back.Offset = b;
     back.RunFlags &= static_cast<uint8_t>(~kRunByKey);
@@ -489,7 +493,7 @@ void TScrivLayout::ReapplyHighlighting() {
   TParagraphsList& table = memo_.Table;
   table.ForEachFrom(0, [](TParagraph& p) {
     p.Flags &= static_cast<uint8_t>(~(pfFormatted | pfKeysScanned | pfKeywordsScanned));
-    if (p.HasExtension()) p.Ext->Runs.clear();
+    para::ClearRuns(p);
     para::SetStyle(p, nullptr, false);
   });
   for (TScrivNavigator* nav : memo_.Navigators()) nav->DropLineAndRunCaches();

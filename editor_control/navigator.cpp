@@ -36,13 +36,14 @@ void TScrivNavigator::ShiftParagraphIndex(int32_t added, int32_t offset_delta) {
   offset_ += offset_delta;
   if (!Resolved()) return;
   para_index_ += added;
-  para_ = &list_.Items(para_index_);
+  // The record as stored: its position is read through the table, so nothing is settled here.
+  para_ = &list_.Record(para_index_);
 }
 
 void TScrivNavigator::ResolveAt(int32_t index) {
   para_index_ = index;
-  para_ = &list_.Items(index);
-  pos_in_para_ = offset_ - para_->StartOffset;
+  para_ = &list_.Record(index);
+  pos_in_para_ = offset_ - list_.StartOffsetOf(para_index_);
   run_index_ = line_in_para_ = -1;
 }
 
@@ -55,14 +56,14 @@ void TScrivNavigator::Resolve() {
 
 void TScrivNavigator::SetOffset(int32_t n) {
   if (Resolved()) {
-    const int32_t start = para_->StartOffset;
+    const int32_t start = list_.StartOffsetOf(para_index_);
     if (n >= start && n <= start + Length() + 1) {
       const int32_t pos = n - start;
       if (pos >= pos_in_para_) {
         if (run_index_ >= 0) {
           const auto* runs = para::Runs(*para_);
           const int32_t count = para::RunCount(*para_);
-          while (run_index_ < count && (*runs)[static_cast<size_t>(run_index_)].Offset < pos)
+          while (run_index_ < count && runs->OffsetAt(static_cast<size_t>(run_index_)) < pos)
             ++run_index_;
         }
         if (line_in_para_ >= 0) {
@@ -90,7 +91,8 @@ int32_t TScrivNavigator::GetParaIndex() {
 
 TParagraph* TScrivNavigator::GetPara() {
   Resolve();
-  return para_;
+  // Callers read the record's positions: it is settled before it is handed out.
+  return &list_.Items(para_index_);
 }
 
 int32_t TScrivNavigator::GetPosInPara() {
@@ -102,7 +104,7 @@ void TScrivNavigator::SetParaIndex(int32_t i) {
   i = std::clamp<int32_t>(i, 0, list_.Count() - 1);
   para_index_ = i;
   para_ = &list_.Items(i);
-  offset_ = para_->StartOffset;
+  offset_ = list_.StartOffsetOf(para_index_);
   pos_in_para_ = 0;
   run_index_ = 0;
   line_in_para_ = 0;
@@ -112,7 +114,7 @@ void TScrivNavigator::SetPosInPara(int32_t n) {
   Resolve();
   n = std::clamp<int32_t>(n, 0, Length());
   pos_in_para_ = n;
-  offset_ = para_->StartOffset + n;
+  offset_ = list_.StartOffsetOf(para_index_) + n;
   if (run_index_ >= 0) run_index_ = ComputeRunIndex();
   if (line_in_para_ >= 0) line_in_para_ = ComputeLineInPara();
 }
@@ -144,7 +146,7 @@ void TScrivNavigator::SetRunIndex(int32_t k) {
   Resolve();
   if (k < 0 || k > para::RunCount(*para_)) return;
   pos_in_para_ = k == 0 ? 0 : (*para::Runs(*para_))[static_cast<size_t>(k - 1)].Offset;
-  offset_ = para_->StartOffset + pos_in_para_;
+  offset_ = list_.StartOffsetOf(para_index_) + pos_in_para_;
   run_index_ = k;
   line_in_para_ = -1;
 }
@@ -201,7 +203,7 @@ void TScrivNavigator::StepBackRun() {
   if (run_index_ > 0) --run_index_;
 }
 
-const TStyleRun& TScrivNavigator::CurrentStyle() {
+TStyleRun TScrivNavigator::CurrentStyle() {
   const int32_t k = GetRunIndex();
   if (k > 0) return (*para::Runs(*para_))[static_cast<size_t>(k - 1)];
   return para::Style(*para_);
@@ -286,7 +288,7 @@ int32_t TScrivNavigator::GetLineInPara() {
 int32_t TScrivNavigator::GetDisplayLine() {
   Resolve();
   if (Memo != nullptr && !Memo->GetWordWrap()) return para_index_;
-  return para_->FirstLine + GetLineInPara();
+  return list_.FirstLineOf(para_index_) + GetLineInPara();
 }
 
 // The paragraph that holds display line n (FirstLine grows with the index).
@@ -294,14 +296,13 @@ static int32_t ParagraphOfLine(TParagraphsList& list, int32_t n) {
   int32_t lo = 0, hi = list.Count() - 1;
   while (lo < hi) {
     const int32_t mid = lo + (hi - lo + 1) / 2;
-    if (list.Items(mid).FirstLine <= n)
+    if (list.FirstLineOf(mid) <= n)
       lo = mid;
     else
       hi = mid - 1;
   }
   // Collapsed paragraphs share the FirstLine of what follows them: take the visible one.
-  while (lo + 1 < list.Count() && list.VisibleLines(lo) == 0 && list.Items(lo + 1).FirstLine <= n)
-    ++lo;
+  while (lo + 1 < list.Count() && list.VisibleLines(lo) == 0 && list.FirstLineOf(lo + 1) <= n) ++lo;
   while (lo > 0 && list.VisibleLines(lo) == 0) --lo;
   return lo;
 }
@@ -317,8 +318,8 @@ void TScrivNavigator::SetDisplayLine(int32_t n) {
 
 int32_t TScrivNavigator::GetVisibleLine() {
   Resolve();
-  if (para_->Flags & pfCollapsed) return para_->FirstLine;
-  return para_->FirstLine + GetLineInPara();
+  if (para_->Flags & pfCollapsed) return list_.FirstLineOf(para_index_);
+  return list_.FirstLineOf(para_index_) + GetLineInPara();
 }
 
 void TScrivNavigator::SetVisibleLine(int32_t n) {
@@ -348,7 +349,7 @@ void TScrivNavigator::SetColumnInLine(int32_t col) {
   const int32_t line = GetLineInPara();
   const TLineRecord rec = para::LineRecord(*para_, line);
   pos_in_para_ = rec.Start + std::clamp<int32_t>(col, 0, rec.End - rec.Start);
-  offset_ = para_->StartOffset + pos_in_para_;
+  offset_ = list_.StartOffsetOf(para_index_) + pos_in_para_;
   // The end of a line is the start of the next; the position stays on the line it was put on.
   run_index_ = -1;
 }

@@ -63,7 +63,7 @@ class TScrivNavigator {
   bool PrevRun(int32_t limit);
   bool NextRun(int32_t limit);
   void StepBackRun();
-  const TStyleRun& CurrentStyle();
+  TStyleRun CurrentStyle();
   void CopyStyle(TStyleRun& out) { out = CurrentStyle(); }
   void InsertRun(const TStyleRun& run);
   void DeleteRun();

@@ -49,7 +49,7 @@ void TScrivNavigator::WordEnd(const TSeparators& seps) {
 
 void TScrivNavigator::CurrentWordStart(const TSeparators& seps) {
   Resolve();
-  const int32_t start = para_->StartOffset;
+  const int32_t start = list_.StartOffsetOf(para_index_);
   int32_t o = std::min(offset_, start + Length());
   while (o > start && IsSep(seps, CharAtOffset(o - 1))) --o;
   while (o > start && !IsSep(seps, CharAtOffset(o - 1))) --o;

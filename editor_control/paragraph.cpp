@@ -1,6 +1,7 @@
 #include "editor_control/paragraph.h"
 
 #include <cstring>
+#include <memory>
 
 #include "editor_control/errors.h"
 
@@ -8,18 +9,31 @@ namespace scrivlet::para {
 
 int32_t Length(const TParagraph& p) { return p.HasExtension() ? p.Ext->Length : p.Length; }
 
+static void DropPacked(TParagraph& p) {
+  if (!p.HasPackedRuns()) return;
+  TRunStore::Free(p.Packed);
+  p.Ext = nullptr;
+  p.Flags &= static_cast<uint8_t>(~pfPackedRuns);
+}
+
 TParagraphExt& Extend(TParagraph& p) {
   if (p.HasExtension()) return *p.Ext;
-  auto* ext = new TParagraphExt;
+  auto ext = std::make_unique<TParagraphExt>();
   ext->Length = p.Length;
   ext->FirstLineRecord = FirstLineRecord(p);
   ext->StartLevelAdjust = (p.LevelFlags & kLevelStartAdjust) ? 1 : 0;
   ext->StopLevelAdjust = (p.LevelFlags & kLevelStopAdjust) ? 1 : 0;
-  p.Ext = ext;
+  if (p.HasPackedRuns()) {
+    const TRunList& packed = *p.Packed;
+    ext->Runs.Vector().assign(packed.begin(), packed.end());
+    DropPacked(p);
+  }
+  p.Ext = ext.release();
   p.Flags |= pfHasExtension;
   p.Length = 0;
   p.LineWord = 0;
-  return *ext;
+  p.Spaces = 0;
+  return *p.Ext;
 }
 
 void SetLength(TParagraph& p, int32_t n) {
@@ -52,6 +66,7 @@ TLineRecord FirstLineRecord(const TParagraph& p) {
   r.Start = 0;
   r.End = p.Length;
   r.WordWidth = r.FullWidth = p.LineWord;
+  r.Spaces = p.Spaces;
   r.Reserved = 0;
   r.TrailingStart = p.Length;
   r.StartStyle = 0;
@@ -60,11 +75,13 @@ TLineRecord FirstLineRecord(const TParagraph& p) {
 }
 
 void SetFirstLineRecord(TParagraph& p, const TLineRecord& r) {
-  // The short record keeps only a width: it takes a line that it gives back unchanged.
+  // The short record keeps only a width and the spaces: it takes a line that it gives back
+  // unchanged.
   if (!p.HasExtension() && r.Start == 0 && r.End == p.Length && r.WordWidth >= 0 &&
-      r.WordWidth <= 0xFFFF && r.FullWidth == r.WordWidth && r.Spaces == 0 && r.Reserved == 0 &&
-      r.FirstRun == 0 && r.TrailingStart == p.Length && r.StartStyle == 0) {
+      r.WordWidth <= 0xFFFF && r.FullWidth == r.WordWidth && r.Spaces >= 0 && r.Spaces <= 0xFFFF &&
+      r.Reserved == 0 && r.FirstRun == 0 && r.TrailingStart == p.Length && r.StartStyle == 0) {
     p.LineWord = static_cast<uint16_t>(r.WordWidth);
+    p.Spaces = static_cast<uint16_t>(r.Spaces);
     return;
   }
   Extend(p).FirstLineRecord = r;
@@ -94,18 +111,42 @@ void ResetLines(TParagraph& p) {
     p.Ext->FirstLineRecord = r;
   } else {
     p.LineWord = 0;
+    p.Spaces = 0;
   }
 }
 
 int32_t RunCount(const TParagraph& p) {
-  return p.HasExtension() ? static_cast<int32_t>(p.Ext->Runs.size()) : 0;
+  if (p.HasExtension()) return static_cast<int32_t>(p.Ext->Runs.size());
+  return p.HasPackedRuns() ? static_cast<int32_t>(p.Packed->size()) : 0;
 }
 
-const std::vector<TStyleRun>* Runs(const TParagraph& p) {
-  return p.HasExtension() && !p.Ext->Runs.empty() ? &p.Ext->Runs : nullptr;
+const TRunList* Runs(const TParagraph& p) {
+  if (p.HasExtension()) return p.Ext->Runs.empty() ? nullptr : &p.Ext->Runs;
+  return p.HasPackedRuns() ? p.Packed : nullptr;
 }
 
-std::vector<TStyleRun>& MutableRuns(TParagraph& p) { return Extend(p).Runs; }
+TOwnedRuns& MutableRuns(TParagraph& p) { return Extend(p).Runs; }
+
+void SetRuns(TParagraph& p, const std::vector<TStyleRun>& runs, TRunStore& store) {
+  if (p.HasExtension()) {
+    p.Ext->Runs.assign(runs.begin(), runs.end());
+    return;
+  }
+  if (p.HasPackedRuns() && store.Repack(*p.Packed, runs)) return;
+  DropPacked(p);
+  if (runs.empty()) return;
+  if (TRunList* slice = store.Pack(runs)) {
+    p.Packed = slice;
+    p.Flags |= pfPackedRuns;
+    return;
+  }
+  MutableRuns(p).assign(runs.begin(), runs.end());
+}
+
+void ClearRuns(TParagraph& p) {
+  if (p.HasExtension()) p.Ext->Runs.clear();
+  DropPacked(p);
+}
 
 const TStyleRun& DefaultStyle() {
   static const TStyleRun kDefault{};
@@ -216,7 +257,8 @@ void Release(TParagraph& p) {
   if (p.OwnsText()) delete[] p.Text;
   p.Text = nullptr;
   p.Flags &= static_cast<uint8_t>(~pfOwnsText);
-  delete p.Ext;
+  DropPacked(p);
+  if (p.HasExtension()) delete p.Ext;
   p.Ext = nullptr;
   p.Flags &= static_cast<uint8_t>(~pfHasExtension);
 }

@@ -4,14 +4,19 @@
 // invariant: Text is nullptr exactly when the length is 0; otherwise Text[length] == 0 and
 //            none of the first `length` bytes is 0 or CR;
 //            HasExtension is set exactly when Ext != nullptr; without it Length < 0xFFFF
-//            and the paragraph has one display line whose widths are LineWord;
-//            with it Ext->Length is the length and Ext's line records run from 0 to it;
+//            and the paragraph has one display line whose widths are LineWord and whose
+//            spaces are Spaces; with it Ext->Length is the length and Ext's line records run
+//            from 0 to it;
+//            PackedRuns (never with HasExtension) is set exactly when Packed != nullptr: the
+//            paragraph's runs are a slice in its table's TRunStore; with HasExtension they are
+//            Ext->Runs;
 //            OwnsText: Text is a private allocation (new[]), else it points into a text block.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "editor_control/run_store.h"
 #include "editor_control/style_run.h"
 
 namespace scrivlet {
@@ -22,6 +27,7 @@ enum TParagraphFlag : uint8_t {
   pfFormatted = 1 << 2,
   pfKeysScanned = 1 << 3,
   pfKeywordsScanned = 1 << 4,
+  pfPackedRuns = 1 << 5,
   pfCollapsed = 1 << 7,
 };
 inline constexpr uint8_t kScanFlags = pfKeysScanned | pfKeywordsScanned;
@@ -41,7 +47,7 @@ struct TParagraphExt {
   TLineRecord FirstLineRecord;
   std::shared_ptr<const TStyleRun> ParStyle;  // nullptr: the shared default style
   std::vector<TLineRecord> MoreLines;         // display lines after the first
-  std::vector<TStyleRun> Runs;                // sorted by Offset
+  TOwnedRuns Runs;                            // sorted by Offset
   uint32_t ContextBits = 0;                   // bit n-2 is context flag n (2..33)
   uint8_t StartLevelAdjust = 0;
   uint8_t StopLevelAdjust = 0;
@@ -57,9 +63,14 @@ struct TParagraph {
   uint8_t LevelFlags = 0;
   uint16_t Length = 0;    // the short length, without extension
   uint16_t LineWord = 0;  // the one line's width, without extension
-  TParagraphExt* Ext = nullptr;
+  uint16_t Spaces = 0;    // the one line's stretch points, without extension
+  union {
+    TParagraphExt* Ext = nullptr;  // with HasExtension
+    TRunList* Packed;              // with PackedRuns
+  };
 
   bool HasExtension() const { return (Flags & pfHasExtension) != 0; }
+  bool HasPackedRuns() const { return (Flags & pfPackedRuns) != 0; }
   bool OwnsText() const { return (Flags & pfOwnsText) != 0; }
 };
 
@@ -80,8 +91,12 @@ void SetFirstLineRecord(TParagraph& p, const TLineRecord& r);
 void ResetLines(TParagraph& p);
 
 int32_t RunCount(const TParagraph& p);
-const std::vector<TStyleRun>* Runs(const TParagraph& p);  // nullptr when none
-std::vector<TStyleRun>& MutableRuns(TParagraph& p);
+const TRunList* Runs(const TParagraph& p);  // nullptr when none
+// The runs in the extension, to be edited one by one (packed runs move there first).
+TOwnedRuns& MutableRuns(TParagraph& p);
+// Sets the paragraph's runs: packed into `store` when it has no extension and they fit.
+void SetRuns(TParagraph& p, const std::vector<TStyleRun>& runs, TRunStore& store);
+void ClearRuns(TParagraph& p);
 
 const TStyleRun& DefaultStyle();
 const TStyleRun& Style(const TParagraph& p);

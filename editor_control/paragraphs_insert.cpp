@@ -87,7 +87,10 @@ TParagraphsList::Replacement::Replacement(TParagraphsList& list, TScrivNavigator
       P2(to.GetParaIndex()),
       Pos1(std::clamp(from.GetPosInPara(), 0, para::Length(list.Slot(P1)))),
       Pos2(std::clamp(to.GetPosInPara(), 0, para::Length(list.Slot(P2)))),
-      LineSpan(from.GetLineInPara()) {}
+      LineSpan(from.GetLineInPara()) {
+  // The range's records hold their true positions; the shifts wait behind it.
+  list.Settle(P2);
+}
 
 // The text with the inline toggles that the removed range leaves switched put back behind it;
 // notes whether style runs lie inside the range.
@@ -132,9 +135,8 @@ void TParagraphsList::Replacement::BuildTexts(std::string_view full, bool discar
 void TParagraphsList::Replacement::CheckLength() {
   int64_t new_span = 2 * int64_t{Count() - 1};
   for (const std::string& t : Texts) new_span += static_cast<int64_t>(t.size());
-  const TParagraph& last = List.Slot(P2);
   const int64_t old_span =
-      int64_t{last.StartOffset} + para::Length(last) - List.Slot(P1).StartOffset;
+      int64_t{List.StartOffsetOf(P2)} + para::Length(List.Slot(P2)) - List.StartOffsetOf(P1);
   Delta = new_span - old_span;
   if (int64_t{List.CharCount()} + Delta > std::numeric_limits<int32_t>::max())
     throw EScrivletError(kTextTooLong);
@@ -187,15 +189,6 @@ TParagraph TParagraphsList::Replacement::Fresh() const {
   return p;
 }
 
-namespace {
-
-void SetRuns(TParagraph& p, std::vector<TStyleRun> runs) {
-  if (runs.empty() && !p.HasExtension()) return;
-  para::MutableRuns(p) = std::move(runs);
-}
-
-}  // namespace
-
 // P1 takes the first text; the records that follow it (P2's record last, holding the moved
 // runs) are returned to be placed behind it. The paragraphs in between are released.
 std::vector<TParagraph> TParagraphsList::Replacement::ReplaceTexts() {
@@ -210,18 +203,18 @@ std::vector<TParagraph> TParagraphsList::Replacement::ReplaceTexts() {
     if (P2 != P1) para::Release(List.Slot(P2));
     SetText(first, 0);
     Kept.insert(Kept.end(), Moved.begin(), Moved.end());
-    SetRuns(first, std::move(Kept));
+    para::SetRuns(first, Kept, List.run_store_);
     return behind;
   }
   SetText(first, 0);
-  SetRuns(first, std::move(Kept));
+  para::SetRuns(first, Kept, List.run_store_);
   for (int32_t j = 1; j + 1 < k; ++j) {
     behind.push_back(Fresh());
     SetText(behind.back(), j);
   }
   behind.push_back(last_record);
   SetText(behind.back(), k - 1);
-  SetRuns(behind.back(), std::move(Moved));
+  para::SetRuns(behind.back(), Moved, List.run_store_);
   return behind;
 }
 
@@ -234,19 +227,25 @@ int32_t TParagraphsList::Replacement::ResizeRange() {
   return added;
 }
 
-// The records behind P1, each starting where the one before it ends.
+// The records behind P1, each starting where the one before it ends; they are written with
+// their true positions, whatever shift waits behind them.
 void TParagraphsList::Replacement::PlaceRecords(const std::vector<TParagraph>& behind) {
   uint8_t style = para::InlineStartStyle(List.Slot(P1));
+  int32_t offset = List.StartOffsetOf(P1);
+  int32_t line = List.FirstLineOf(P1);
   for (int32_t j = 1; j < Count(); ++j) {
     TParagraph& prev = List.Slot(P1 + j - 1);
     TParagraph& p = List.Slot(P1 + j);
     p = behind[static_cast<size_t>(j - 1)];
-    p.StartOffset = prev.StartOffset + para::Length(prev) + 2;
-    p.FirstLine = prev.FirstLine + List.VisibleLines(P1 + j - 1);
+    offset += para::Length(prev) + 2;
+    line += List.VisibleLines(P1 + j - 1);
+    p.StartOffset = offset;
+    p.FirstLine = line;
     if (List.StaticFormat()) style = StyleThrough(style, TextOf(prev));
     para::SetInlineStartStyle(p, List.StaticFormat() ? style : 0);
     para::ResetLines(p);
   }
+  List.WrittenThrough(P1 + Count() - 1);
 }
 
 // The paragraphs behind the new ones, and the counts.

@@ -14,6 +14,8 @@ void TParagraphsList::Clear() {
   char_count_ = line_count_ = visible_line_count_ = 0;
   SetCount(0);
   SetCapacity(1);
+  offsets_.Forget();
+  lines_.Forget();
   text_blocks_.clear();
   last_to_format_ = -1;
 }
@@ -27,8 +29,7 @@ void TParagraphsList::MarkStale(int32_t first_para, int32_t line_span, int32_t l
   if (!HasChangedRange()) {
     first_changed_ = Count();
     if (Count() > 0) {
-      const TParagraph& last = Slot(Count() - 1);
-      first_changed_line_ = last.FirstLine + para::LineCount(last);
+      first_changed_line_ = FirstLineOf(Count() - 1) + para::LineCount(Slot(Count() - 1));
     } else {
       first_changed_line_ = 0;
     }
@@ -36,7 +37,7 @@ void TParagraphsList::MarkStale(int32_t first_para, int32_t line_span, int32_t l
   if (first_changed_ >= first_para) {
     first_changed_ = first_para;
     if (first_para >= 0 && first_para < Count())
-      first_changed_line_ = std::min(first_changed_line_, Slot(first_para).FirstLine + line_span);
+      first_changed_line_ = std::min(first_changed_line_, FirstLineOf(first_para) + line_span);
   }
   last_changed_ = std::max(last_changed_, last_para);
   if (last_scanned_ >= first_para) last_scanned_ = first_para - 1;
@@ -53,7 +54,7 @@ void TParagraphsList::MarkAllForLayout() {
 void TParagraphsList::QueueForLayout(int32_t first, int32_t last) {
   last = std::min(last, Count() - 1);
   if (first > last) return;
-  for (int32_t i = first; i <= last; ++i) Items(i).Flags &= static_cast<uint8_t>(~pfFormatted);
+  for (int32_t i = first; i <= last; ++i) Record(i).Flags &= static_cast<uint8_t>(~pfFormatted);
   if (!BacklogPending()) {
     first_to_format_ = first;
     last_to_format_ = last;
@@ -65,12 +66,12 @@ void TParagraphsList::QueueForLayout(int32_t first, int32_t last) {
 }
 
 int32_t TParagraphsList::VisibleLines(int32_t i) const {
-  const TParagraph& p = Items(i);
+  const TParagraph& p = Record(i);
   return (p.Flags & pfCollapsed) ? 0 : para::LineCount(p);
 }
 
 int32_t TParagraphsList::SetParagraphLines(int32_t i, const std::vector<TLineRecord>& lines) {
-  TParagraph& p = Items(i);
+  TParagraph& p = Record(i);
   const int32_t old_count = para::LineCount(p);
   const int32_t old_visible = VisibleLines(i);
   const int32_t n = std::max<int32_t>(1, static_cast<int32_t>(lines.size()));
@@ -93,6 +94,7 @@ void TParagraphsList::LinesChanged(int32_t last, int32_t line_delta, int32_t vis
 }
 
 bool TParagraphsList::Collapse(int32_t para_index, int32_t level, bool collapse) {
+  SettleAll();  // the lines inside the range are written one by one below
   bool changed = false;
   int32_t hidden = 0;
   int32_t i = para_index + 1;
@@ -134,7 +136,7 @@ int32_t TParagraphsList::ParagraphAt(int32_t offset) const {
   int32_t lo = 0, hi = Count() - 1;
   while (lo < hi) {
     const int32_t mid = lo + (hi - lo + 1) / 2;
-    if (Slot(mid).StartOffset <= offset)
+    if (offsets_.Value(mid, Slot(mid).StartOffset) <= offset)
       lo = mid;
     else
       hi = mid - 1;
@@ -144,11 +146,50 @@ int32_t TParagraphsList::ParagraphAt(int32_t offset) const {
 
 uint8_t TParagraphsList::GetCharAt(int32_t offset) const {
   if (Count() == 0 || offset < 0 || offset >= char_count_) return 0;
-  const TParagraph& p = Slot(ParagraphAt(offset));
-  const int32_t pos = offset - p.StartOffset;
+  const int32_t i = ParagraphAt(offset);
+  const TParagraph& p = Slot(i);
+  const int32_t pos = offset - StartOffsetOf(i);
   const int32_t len = para::Length(p);
   if (pos < len) return static_cast<uint8_t>(p.Text[pos]);
   return pos == len ? 13 : 10;
+}
+
+void TParagraphsList::AddToOffsets(int32_t first, int32_t last, int32_t d) {
+  TDynArray2::ForEachIn(first, last, [d](TParagraph& p) { p.StartOffset += d; });
+}
+
+void TParagraphsList::AddToLines(int32_t first, int32_t last, int32_t d) {
+  TDynArray2::ForEachIn(first, last, [d](TParagraph& p) { p.FirstLine += d; });
+}
+
+void TParagraphsList::SettleSlow(int32_t i) const {
+  auto* self = const_cast<TParagraphsList*>(this);
+  offsets_.SettleThrough(i, Count(),
+                         [self](int32_t a, int32_t b, int32_t d) { self->AddToOffsets(a, b, d); });
+  lines_.SettleThrough(i, Count(),
+                       [self](int32_t a, int32_t b, int32_t d) { self->AddToLines(a, b, d); });
+}
+
+void TParagraphsList::SettleAll() const {
+  SettleSlow(Count() - 1);
+  offsets_.Forget();  // also what an empty table had pending
+  lines_.Forget();
+}
+
+void TParagraphsList::ShiftOffsets(int32_t from, int32_t delta) {
+  offsets_.Shift(from, delta, Count(),
+                 [this](int32_t a, int32_t b, int32_t d) { AddToOffsets(a, b, d); });
+}
+
+void TParagraphsList::ShiftLines(int32_t from, int32_t delta) {
+  lines_.Shift(from, delta, Count(),
+               [this](int32_t a, int32_t b, int32_t d) { AddToLines(a, b, d); });
+}
+
+void TParagraphsList::StepBackBefore(int32_t at) {
+  offsets_.StepBackTo(at, Count(),
+                      [this](int32_t a, int32_t b, int32_t d) { AddToOffsets(a, b, d); });
+  lines_.StepBackTo(at, Count(), [this](int32_t a, int32_t b, int32_t d) { AddToLines(a, b, d); });
 }
 
 void TParagraphsList::ResetAfterLoad() {

@@ -8,6 +8,10 @@
 //   FirstLine(0) == 0 and FirstLine(i + 1) == FirstLine(i) + visible lines of i;
 //   LineCount == the sum of all display lines, VisibleLineCount that of the visible ones;
 //   the layout backlog and the changed range name paragraphs below Count only.
+// The start offsets and first lines of the paragraphs behind the last edit may lag behind it
+// in the records (see lazy_shift.h): Items settles them as far as it reads, StartOffsetOf and
+// FirstLineOf read them without writing, and Record hands out a record whose positions may
+// lag, for the readers that want only its text, length, flags or runs.
 
 #include <algorithm>
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include <vector>
 
 #include "editor_control/dyn_array2.h"
+#include "editor_control/lazy_shift.h"
 #include "editor_control/paragraph.h"
 
 namespace scrivlet {
@@ -124,6 +129,47 @@ class TParagraphsList : public TDynArray2<TParagraph, 1820> {
     last_to_format_ = -1;
   }
 
+  // Paragraph i with its true StartOffset and FirstLine (ERangeError outside the table). The
+  // shifts the last edits left pending are written into the records up to i, so reading far
+  // behind an edit costs once what the edit saved.
+  TParagraph& Items(int32_t i) {
+    Settle(i);
+    return TDynArray2::Items(i);
+  }
+  const TParagraph& Items(int32_t i) const {
+    Settle(i);
+    return TDynArray2::Items(i);
+  }
+  // Paragraph i as stored: its StartOffset and FirstLine may lag behind a pending shift.
+  const TParagraph& Record(int32_t i) const { return TDynArray2::Items(i); }
+  TParagraph& Record(int32_t i) { return TDynArray2::Items(i); }
+  // The true positions of paragraph i, read without settling anything.
+  int32_t StartOffsetOf(int32_t i) const { return offsets_.Value(i, Record(i).StartOffset); }
+  int32_t FirstLineOf(int32_t i) const { return lines_.Value(i, Record(i).FirstLine); }
+
+  // The bulk shifts wait at a step point (lazy_shift.h) instead of walking the table.
+  void ShiftOffsets(int32_t from, int32_t delta);
+  void ShiftLines(int32_t from, int32_t delta);
+  void ShiftBoth(int32_t from, int32_t d_offset, int32_t d_line) {
+    ShiftOffsets(from, d_offset);
+    ShiftLines(from, d_line);
+  }
+  // Walks the records with their true positions.
+  template <class F>
+  void ForEachFrom(int32_t from, F&& f) {
+    SettleAll();
+    TDynArray2::ForEachFrom(from, f);
+  }
+  // Every pending shift written into the records.
+  void SettleAll() const;
+
+  // Paragraph i's runs become `runs`: packed into the table's shared blocks when the paragraph
+  // has no extension, so the highlighter's runs cost no extension of their own.
+  void SetRuns(int32_t i, const std::vector<TStyleRun>& runs) {
+    para::SetRuns(Record(i), runs, run_store_);
+  }
+  const TRunStore& RunStore() const { return run_store_; }
+
   void Get(int32_t i, TParagraph& out) const { out = Items(i); }
   void Put(int32_t i, const TParagraph& in) { Items(i) = in; }
 
@@ -185,6 +231,38 @@ class TParagraphsList : public TDynArray2<TParagraph, 1820> {
   friend struct TParagraphsListTestAccess;  // the self-test's tests damage the bookkeeping
   struct Replacement;                       // InsertText's steps
   void ResetAfterLoad();
+  void Settle(int32_t i) const {
+    if (offsets_.Pending() || lines_.Pending()) SettleSlow(i);
+  }
+  void SettleSlow(int32_t i) const;
+  // Records first .. last gain d in their offsets or lines: the shifts' writers.
+  void AddToOffsets(int32_t first, int32_t last, int32_t d);
+  void AddToLines(int32_t first, int32_t last, int32_t d);
+  // Before records move (rows added or removed at `at`), the pending shifts step back in front
+  // of them, so the records that move all lag by the same delta.
+  void StepBackBefore(int32_t at);
+  // The records up to i were written with their true positions by the caller.
+  void WrittenThrough(int32_t i) {
+    offsets_.WrittenThrough(i, Count());
+    lines_.WrittenThrough(i, Count());
+  }
+  // Only the table's own code adds or drops rows; the shifts must be settled first.
+  void SetCount(int32_t n) {
+    if (offsets_.Pending() || lines_.Pending()) SettleAll();
+    TDynArray2::SetCount(n);
+  }
+  int32_t Add(TParagraph record) {
+    if (offsets_.Pending() || lines_.Pending()) SettleAll();
+    return TDynArray2::Add(record);
+  }
+  void InsertSlots(int32_t at, int32_t n) {
+    StepBackBefore(at);
+    TDynArray2::InsertSlots(at, n);
+  }
+  void DeleteSlots(int32_t at, int32_t n) {
+    StepBackBefore(at);
+    TDynArray2::DeleteSlots(at, n);
+  }
 
   std::vector<TTextBlock> text_blocks_;
   bool static_format_ = false;
@@ -199,6 +277,10 @@ class TParagraphsList : public TDynArray2<TParagraph, 1820> {
   int32_t first_to_format_ = 0;
   int32_t last_to_format_ = -1;
   bool all_formatted_ = false;
+  // Settling writes only what the records already mean, so the const readers may do it.
+  mutable TLazyShift offsets_;
+  mutable TLazyShift lines_;
+  TRunStore run_store_;
 };
 
 }  // namespace scrivlet

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <istream>
@@ -237,7 +238,7 @@ class TScrivlet {
   static constexpr int32_t kDefaultUndoMaxSpace = 4194304;  // bytes
   int32_t GetUndoMaxSpace() const { return undo_max_space_; }
   void SetUndoMaxSpace(int32_t n);
-  const std::vector<TUndoRecord>& UndoList() const { return undo_list_; }
+  const std::deque<TUndoRecord>& UndoList() const { return undo_list_; }
   int32_t UndoLevel() const { return undo_level_; }
   int64_t UndoBytes() const { return undo_bytes_; }
   // How far back Undo reaches: the steps it can take back.
@@ -564,7 +565,8 @@ class TScrivlet {
   int32_t block_end_col_ = 0;
   std::string pending_spaces_;
   int32_t desired_x_ = kNoDesiredX;
-  std::vector<TUndoRecord> undo_list_;
+  // A deque: at the level limit every new record drops the oldest one from the front.
+  std::deque<TUndoRecord> undo_list_;
   int32_t undo_level_ = 0;
   int64_t undo_bytes_ = 0;
   int32_t undo_max_level_ = 65536;

@@ -63,12 +63,11 @@ void TScrivlet::EnsureLine(int32_t line) {
     layout_->FormatRange(Table.FirstToFormat(), Table.LastToFormat(), false, true);
   if (!layout_->BacklogPending()) return;
   // Lines before the backlog are final; a line inside it needs its paragraph laid out.
-  const TParagraph& front = Table.Items(Table.FirstToFormat());
-  if (line >= front.FirstLine) {
+  if (line >= Table.FirstLineOf(Table.FirstToFormat())) {
     int32_t lo = Table.FirstToFormat(), hi = Table.Count() - 1;
     while (lo < hi) {
       const int32_t mid = lo + (hi - lo + 1) / 2;
-      if (Table.Items(mid).FirstLine <= line)
+      if (Table.FirstLineOf(mid) <= line)
         lo = mid;
       else
         hi = mid - 1;

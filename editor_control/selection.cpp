@@ -159,11 +159,15 @@ void TScrivlet::ToggleStyle(uint8_t code) {
 bool TScrivlet::FindText(std::string_view text, bool forward, bool from_boundary, bool whole_word,
                          bool match_case) {
   if (text.empty()) return false;
-  auto fold = [&](std::string_view s) {
-    return match_case ? std::string(s)
-                      : UpperCased(s, Keywords.UpperCaseType(), Keywords.UserUpperCaseProc);
+  // Without regard to case every paragraph is folded into one buffer that serves them all; with
+  // it the paragraph's own text is searched.
+  std::string folded;
+  auto fold = [&](std::string_view s) -> std::string_view {
+    if (match_case) return s;
+    UpperCaseInto(s, Keywords.UpperCaseType(), Keywords.UserUpperCaseProc, folded);
+    return folded;
   };
-  const std::string key = fold(text);
+  const std::string key(fold(text));
   const auto key_length = static_cast<int32_t>(key.size());
   const int32_t from = from_boundary ? (forward ? 0 : CharCount()) : caret_->Offset();
   const int32_t first_para = Table.ParagraphAt(from);
@@ -178,10 +182,10 @@ bool TScrivlet::FindText(std::string_view text, bool forward, bool from_boundary
   int32_t hit_para = -1, hit_pos = -1;
   if (forward) {
     for (int32_t i = first_para; i < Table.Count() && hit_para < 0; ++i) {
-      const std::string hay = fold(TextOf(Table.Items(i)));
+      const std::string_view hay = fold(TextOf(Table.Items(i)));
       size_t q =
           i == first_para ? static_cast<size_t>(std::max(0, from - Table.Items(i).StartOffset)) : 0;
-      for (q = hay.find(key, q); q != std::string::npos; q = hay.find(key, q + 1))
+      for (q = hay.find(key, q); q != std::string_view::npos; q = hay.find(key, q + 1))
         if (!whole_word || is_whole(hay, static_cast<int32_t>(q))) {
           hit_para = i;
           hit_pos = static_cast<int32_t>(q);
@@ -190,13 +194,13 @@ bool TScrivlet::FindText(std::string_view text, bool forward, bool from_boundary
     }
   } else {
     for (int32_t i = first_para; i >= 0 && hit_para < 0; --i) {
-      const std::string hay = fold(TextOf(Table.Items(i)));
+      const std::string_view hay = fold(TextOf(Table.Items(i)));
       // The last occurrence that begins before the start.
       int64_t limit = i == first_para ? int64_t{from} - Table.Items(i).StartOffset - 1
                                       : static_cast<int64_t>(hay.size());
       while (limit >= 0) {
         const size_t q = hay.rfind(key, static_cast<size_t>(limit));
-        if (q == std::string::npos) break;
+        if (q == std::string_view::npos) break;
         if (!whole_word || is_whole(hay, static_cast<int32_t>(q))) {
           hit_para = i;
           hit_pos = static_cast<int32_t>(q);

@@ -33,7 +33,9 @@ void TScrivlet::SelfTest() {
     if (end != len) fail("Error 4 in ");
 
     // Beyond the running totals: the record itself.
-    if (p.HasExtension() != (p.Ext != nullptr)) fail("Error 8 in ");
+    if (p.HasPackedRuns() ? (p.HasExtension() || p.Packed == nullptr)
+                          : (p.HasExtension() != (p.Ext != nullptr)))
+      fail("Error 8 in ");
     if (!p.HasExtension() && len >= kShortLengthLimit) fail("Error 8 in ");
     if ((len == 0) != (p.Text == nullptr)) fail("Error 8 in ");
     if (len > 0 &&

@@ -24,13 +24,13 @@ class StyleWalker {
         font_(font_style),
         inline_(inline_style) {
     if (runs_ != nullptr)
-      while (next_ < runs_->size() && (*runs_)[next_].Offset <= from) ++next_;
+      while (next_ < runs_->size() && runs_->OffsetAt(next_) <= from) ++next_;
   }
   // The style of the character at pos (pos only grows); style characters toggle after.
   uint8_t At(int32_t pos) {
     if (runs_ != nullptr)
-      while (next_ < runs_->size() && (*runs_)[next_].Offset <= pos) ++next_;
-    const uint8_t flags = (runs_ != nullptr && next_ > 0) ? (*runs_)[next_ - 1].RunFlags : base_;
+      while (next_ < runs_->size() && runs_->OffsetAt(next_) <= pos) ++next_;
+    const uint8_t flags = (runs_ != nullptr && next_ > 0) ? runs_->FlagsAt(next_ - 1) : base_;
     return CombinedStyle(inline_, flags, font_);
   }
   bool Toggle(uint8_t c) {
@@ -40,14 +40,14 @@ class StyleWalker {
   }
   uint8_t Inline() const { return inline_; }
   // The run record in force at the last position asked for: a run, or the paragraph's own.
-  const TStyleRun& Run() const {
+  TStyleRun Run() const {
     return (runs_ != nullptr && next_ > 0) ? (*runs_)[next_ - 1] : para::Style(para_);
   }
   size_t RunsPassed() const { return next_; }
 
  private:
   const TParagraph& para_;
-  const std::vector<TStyleRun>* runs_;
+  const TRunList* runs_;
   uint8_t base_;
   bool static_;
   uint8_t font_;

@@ -39,7 +39,7 @@ void RehighlightParagraph(scrivlet::TScrivlet& editor, int paragraph) {
   const std::int32_t start = p.StartOffset;
   // The program's runs on a source line are error marks alone; the key runs are rebuilt.
   if (p.HasExtension())
-    std::erase_if(p.Ext->Runs, [](const scrivlet::TStyleRun& run) {
+    std::erase_if(p.Ext->Runs.Vector(), [](const scrivlet::TStyleRun& run) {
       return (run.RunFlags & scrivlet::kRunByKey) == 0;
     });
   p.Flags &= static_cast<std::uint8_t>(~scrivlet::kScanFlags);

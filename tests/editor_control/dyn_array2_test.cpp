@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace scrivlet {
 namespace {
 
@@ -68,6 +71,36 @@ TEST(DynArray2Test, InsertAndDeleteSlotsMoveTheRecordsBehindAcrossBlocks) {
   const int after_delete[] = {0, 1, 5, 6, 7, 8, 9};
   ASSERT_EQ(a.Count(), 7);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(a.Items(i).tag, after_delete[i]) << i;
+}
+
+// The moves go a block's stretch at a time: every split of source and destination between
+// blocks, against a plain vector.
+TEST(DynArray2Test, InsertAndDeleteSlotsAgreeWithAVectorWhereverTheStretchesBreak) {
+  for (int32_t count : {1, 3, 4, 5, 9, 13}) {
+    for (int32_t at = 0; at <= count; ++at) {
+      for (int32_t n : {1, 2, 3, 4, 5, 7}) {
+        SmallArray a;
+        std::vector<int> model;
+        for (int i = 0; i < count; ++i) {
+          a.Add({0, 0, i + 1});
+          model.push_back(i + 1);
+        }
+        a.InsertSlots(at, n);
+        model.insert(model.begin() + at, static_cast<size_t>(n), 0);
+        ASSERT_EQ(a.Count(), static_cast<int32_t>(model.size()));
+        for (int32_t i = 0; i < a.Count(); ++i)
+          ASSERT_EQ(a.Items(i).tag, model[static_cast<size_t>(i)])
+              << "insert " << n << " at " << at << " of " << count << ", record " << i;
+        const int32_t gone = std::min(n, a.Count() - at);
+        a.DeleteSlots(at, gone);
+        model.erase(model.begin() + at, model.begin() + at + gone);
+        ASSERT_EQ(a.Count(), static_cast<int32_t>(model.size()));
+        for (int32_t i = 0; i < a.Count(); ++i)
+          ASSERT_EQ(a.Items(i).tag, model[static_cast<size_t>(i)])
+              << "delete " << gone << " at " << at << " of " << count << ", record " << i;
+      }
+    }
+  }
 }
 
 TEST(DynArray2Test, ShiftsTouchEveryRecordFromTheIndexOnOnly) {

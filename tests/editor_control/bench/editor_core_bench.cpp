@@ -1,12 +1,25 @@
 // Timings of the text core on a 10 MB source: loading, an insertion in its middle, and the
 // Undo of that insertion; Replace All of 1M hits in 5 MB, on one line and over short lines,
-// beside a plain std::string replace of the same text.
+// beside a plain std::string replace of the same text. On assembly sources of 1, 10.9 and
+// 40 MB, highlighted and laid out with a fixed-width measurer: a keystroke in the middle, the
+// heap the laid-out text holds, and a find that misses before and after the layout, each
+// beside a plain std::string doing the same.
+//
+// Counters: "heap_per_byte" is the heap the loaded, laid-out text holds (allocated bytes
+// before and after) per byte of the file.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "../test_support.h"
+#include "asm_source.h"
 #include "editor_control/scrivlet.h"
 
 namespace {
@@ -119,6 +132,158 @@ void BM_ReplaceAllStdString(benchmark::State& state) {
                           static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReplaceAllStdString)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// --- assembly sources of 1, 10.9 and 40 MB (the argument is the size in kB) ---
+
+const std::string& SourceOfKb(int64_t kb) {
+  static std::map<int64_t, std::string> sources;  // built once each, outside the timings
+  auto it = sources.find(kb);
+  if (it == sources.end())
+    it = sources.emplace(kb, bench::AsmSource(static_cast<size_t>(kb) * 1000)).first;
+  return it->second;
+}
+
+size_t HeapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return m.uordblks + m.hblkhd;
+}
+
+// A control that highlights with the assembly rules and lays out every change at once.
+struct LaidOut {
+  scrivlet::testing::FixedWidthMeasurer measurer;
+  scrivlet::TScrivlet s;
+  explicit LaidOut(bool lay_out) {
+    bench::AddAsmRules(s);
+    if (lay_out) scrivlet::testing::LayOutAtOnce(s, measurer, 800, 600);
+  }
+  void Load(const std::string& text) {
+    std::istringstream in(text);
+    s.LoadFromStream(in);
+  }
+};
+
+// One keystroke in the middle of the highlighted, laid-out text: a letter typed, then taken
+// back with a deletion, by turns, so the text keeps its size.
+void BM_KeystrokeInTheMiddle(benchmark::State& state) {
+  const std::string& text = SourceOfKb(state.range(0));
+  LaidOut ours(true);
+  ours.Load(text);
+  const int32_t at = ours.s.CharCount() / 2;
+  bool typed = false;
+  for (auto _ : state) {
+    if (typed) {
+      ours.s.Select(at + 1, at);
+      ours.s.InsertTextBuf({});
+    } else {
+      ours.s.SetSelStart(at);
+      ours.s.InsertTextBuf("x");
+    }
+    typed = !typed;
+  }
+}
+BENCHMARK(BM_KeystrokeInTheMiddle)
+    ->Arg(1000)
+    ->Arg(10900)
+    ->Arg(40000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The same with a line break: a paragraph split in the middle, then joined again.
+void BM_LineBreakInTheMiddle(benchmark::State& state) {
+  const std::string& text = SourceOfKb(state.range(0));
+  LaidOut ours(true);
+  ours.Load(text);
+  const int32_t at = ours.s.CharCount() / 2;
+  bool typed = false;
+  for (auto _ : state) {
+    if (typed) {
+      ours.s.Select(at + 2, at);
+      ours.s.InsertTextBuf({});
+    } else {
+      ours.s.SetSelStart(at);
+      ours.s.InsertTextBuf("\r\n");
+    }
+    typed = !typed;
+  }
+}
+BENCHMARK(BM_LineBreakInTheMiddle)
+    ->Arg(1000)
+    ->Arg(10900)
+    ->Arg(40000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The baseline: the same letter put into and taken out of the middle of a std::string.
+void BM_KeystrokeInTheMiddleStdString(benchmark::State& state) {
+  std::string text = SourceOfKb(state.range(0));
+  const size_t at = text.size() / 2;
+  bool typed = false;
+  for (auto _ : state) {
+    if (typed)
+      text.erase(at, 1);
+    else
+      text.insert(at, 1, 'x');
+    typed = !typed;
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_KeystrokeInTheMiddleStdString)
+    ->Arg(1000)
+    ->Arg(10900)
+    ->Arg(40000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The heap that the loaded, highlighted and laid-out text holds, per byte of the file.
+void BM_HeapAfterTheLayout(benchmark::State& state) {
+  const std::string& text = SourceOfKb(state.range(0));
+  double per_byte = 0;
+  for (auto _ : state) {
+    const size_t before = HeapInUse();
+    auto ours = std::make_unique<LaidOut>(true);
+    ours->Load(text);
+    per_byte = static_cast<double>(HeapInUse() - before) / static_cast<double>(text.size());
+    state.PauseTiming();
+    ours.reset();
+    state.ResumeTiming();
+  }
+  state.counters["heap_per_byte"] = per_byte;
+}
+BENCHMARK(BM_HeapAfterTheLayout)
+    ->Arg(1000)
+    ->Arg(10900)
+    ->Arg(40000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A find that misses, without regard to case, over the whole text: fresh from the load
+// (argument 0) and after the whole layout (1).
+void BM_FindThatMisses(benchmark::State& state) {
+  const std::string& text = SourceOfKb(10900);
+  const bool lay_out = state.range(0) != 0;
+  LaidOut ours(lay_out);
+  ours.Load(text);
+  for (auto _ : state) {
+    if (ours.s.FindText("zebra", true, true, false, false)) state.SkipWithError("found");
+  }
+  state.SetLabel(lay_out ? "after the layout" : "fresh");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_FindThatMisses)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same search over a std::string holding the text.
+void BM_FindThatMissesStdString(benchmark::State& state) {
+  const std::string& text = SourceOfKb(10900);
+  const std::string key = "ZEBRA";
+  auto same = [](char a, char b) {
+    return std::toupper(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+  };
+  for (auto _ : state) {
+    if (std::search(text.begin(), text.end(), key.begin(), key.end(), same) != text.end())
+      state.SkipWithError("found");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_FindThatMissesStdString)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
