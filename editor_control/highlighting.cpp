@@ -27,6 +27,17 @@ bool SameRuns(const std::vector<TStyleRun>* a, const std::vector<TStyleRun>& b) 
   return std::equal(a->begin(), a->end(), b.begin(), b.end(), SameRun);
 }
 
+// Where new runs first differ from the old ones: the text before keeps its look.
+int32_t FirstDifference(const std::vector<TStyleRun>* old, const std::vector<TStyleRun>& now) {
+  const size_t n_old = old == nullptr ? 0 : old->size();
+  size_t k = 0;
+  while (k < n_old && k < now.size() && SameRun((*old)[k], now[k])) ++k;
+  int32_t at = INT32_MAX;
+  if (k < n_old) at = std::min(at, (*old)[k].Offset);
+  if (k < now.size()) at = std::min(at, now[k].Offset);
+  return at;
+}
+
 std::string_view TextOf(const TParagraph& p) {
   return {p.Text ? p.Text : "", static_cast<size_t>(para::Length(p))};
 }
@@ -358,6 +369,7 @@ bool TScrivLayout::RescanParagraph(int32_t i) {
 
   TParagraph& q = table.Items(i);
   if (!SameRuns(para::Runs(q), runs)) {
+    NoteChanged(i, FirstDifference(para::Runs(q), runs));
     // Copied into the paragraph's own vector, whose buffer then serves again.
     if (!runs.empty() || q.HasExtension()) para::MutableRuns(q).assign(runs.begin(), runs.end());
     if (q.Flags & pfFormatted) AddToBacklog(i, i);
@@ -382,6 +394,7 @@ bool TScrivLayout::RescanParagraph(int32_t i) {
     para::SetStyle(next, nullptr, false);
   }
   next.Flags &= static_cast<uint8_t>(~(pfKeysScanned | pfKeywordsScanned));
+  NoteChanged(i + 1, 0);
   AddToBacklog(i + 1, i + 1);
   table.WidenChangedRange(i + 1);
   return true;
@@ -442,8 +455,6 @@ void TScrivLayout::ScanKeywords(TScrivNavigator& from, TScrivNavigator& to) {
   ScanSections(from, to);
 }
 
-void TScrivLayout::RepairRuns(TScrivNavigator&, TScrivNavigator&, bool) {}
-
 void TScrivLayout::StyleRange(int32_t from, int32_t to, bool remove, bool apply,
                               const TStyleRun& run) {
   TParagraphsList& table = memo_.Table;
@@ -483,9 +494,11 @@ void TScrivLayout::StyleRange(int32_t from, int32_t to, bool remove, bool apply,
     AddToBacklog(i, i);
   }
   TParagraphsList::ForgetNavigatorCaches(memo_.Navigators(), table.Items(first).StartOffset, last);
+  ForgetMarksFrom(0);
 }
 
 void TScrivLayout::ReapplyHighlighting() {
+  ForgetMarksFrom(0);
   TParagraphsList& table = memo_.Table;
   table.ForEachFrom(0, [](TParagraph& p) {
     p.Flags &= static_cast<uint8_t>(~(pfFormatted | pfKeysScanned | pfKeywordsScanned));

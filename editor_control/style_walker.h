@@ -2,6 +2,7 @@
 // StyleWalker: the style in force at each character of a paragraph, for layout, painting
 // and printing alike.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,8 +24,12 @@ class StyleWalker {
         static_(static_format),
         font_(font_style),
         inline_(inline_style) {
+    // Searched, not walked: a walk that starts far into a long line passes many runs.
     if (runs_ != nullptr)
-      while (next_ < runs_->size() && (*runs_)[next_].Offset <= from) ++next_;
+      next_ = static_cast<size_t>(
+          std::upper_bound(runs_->begin(), runs_->end(), from,
+                           [](int32_t pos, const TStyleRun& r) { return pos < r.Offset; }) -
+          runs_->begin());
   }
   // The style of the character at pos (pos only grows); style characters toggle after.
   uint8_t At(int32_t pos) {
