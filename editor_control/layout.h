@@ -154,6 +154,8 @@ class TScrivLayout : public TScrivletEngine {
   };
   struct ScanBuffers {
     std::string Folded;
+    std::string WholeFolded;
+    std::string FoldChunk;
     std::string Masked;
     std::vector<Hit> Candidates;
     std::vector<Hit> Hits;
@@ -222,6 +224,8 @@ class TScrivLayout : public TScrivletEngine {
   void ScanParagraphSections(int32_t i, TStyleRun& state, std::vector<TStyleRun>& runs,
                              ScanBuffers& b);
   void ScanParagraphKeywords(int32_t i, std::vector<TStyleRun>& runs, ScanBuffers& b);
+  void ScanKeywordStretch(std::string_view all, int32_t from, int32_t to, bool fold,
+                          bool fold_whole, ScanBuffers& buf);
   void PrepareKeywordBuckets();
   TStyleRun SectionState(int32_t pair, const TStyleRun& outer) const;
   TStyleRun BaseState(const TStyleRun& outer) const;

@@ -71,14 +71,15 @@ TScrivLayout::LineWalk TScrivLayout::ExtendMarks(const TParagraph& p, LineMarks&
 
 TScrivLayout::LineMarks& TScrivLayout::FreeMarksSlot() {
   if (line_marks_.size() < kMarkedLines) return line_marks_.emplace_back();
-  auto oldest = std::min_element(line_marks_.begin(), line_marks_.end(),
-                                 [](const LineMarks& a, const LineMarks& b) { return a.Used < b.Used; });
+  auto oldest =
+      std::min_element(line_marks_.begin(), line_marks_.end(),
+                       [](const LineMarks& a, const LineMarks& b) { return a.Used < b.Used; });
   *oldest = LineMarks{};
   return *oldest;
 }
 
 TScrivLayout::LineMarks* TScrivLayout::MarksFor(int32_t para, int32_t line, const TParagraph& p,
-                                               const TLineRecord& rec) {
+                                                const TLineRecord& rec) {
   if (rec.End - rec.Start < kMarkedLength || (p.Flags & pfFormatted) == 0) return nullptr;
   if (marked_count_ != memo_.Table.Count()) {
     line_marks_.clear();
@@ -145,7 +146,8 @@ bool TScrivLayout::LayOutLongLine(int32_t i, TParagraph& p, TLineRecord& rec) {
   LineMarks& m = found != nullptr ? *found : FreeMarksSlot();
   size_t keep = 0;
   if (found != nullptr && m.Start == 0 && m.StartInline == start_inline && m.Damage != INT32_MAX)
-    keep = std::min(m.Marks.size(), static_cast<size_t>((m.Damage + kMarkStride - 1) / kMarkStride));
+    keep =
+        std::min(m.Marks.size(), static_cast<size_t>((m.Damage + kMarkStride - 1) / kMarkStride));
   m.Marks.resize(keep);
   m.Para = i;
   m.Line = 0;

@@ -21,7 +21,9 @@ using testing::Type;
 // Proportional, and bold wider: i 3 pixels, m 11, anything else 7; bold 2 more.
 class BoldWiderMeasurer : public TTextMeasurer {
  public:
-  static int32_t Of(char c, bool bold) { return (c == 'i' ? 3 : c == 'm' ? 11 : 7) + (bold ? 2 : 0); }
+  static int32_t Of(char c, bool bold) {
+    return (c == 'i' ? 3 : c == 'm' ? 11 : 7) + (bold ? 2 : 0);
+  }
   int32_t Width(std::string_view bytes, uint8_t style) override {
     int32_t w = 0;
     for (char c : bytes) w += Of(c, (style & kStyleBold) != 0);
@@ -59,7 +61,9 @@ std::string LongLine() {
   std::string s;
   for (int i = 0; s.size() < 15000; ++i) {
     s += "mim iii\tword ";
-    if (i % 7 == 0) s += "\x02" "bold mmm\x02 ";
+    if (i % 7 == 0)
+      s += "\x02"
+           "bold mmm\x02 ";
     if (i % 11 == 0) s += "\t\t";
   }
   return s;
@@ -119,8 +123,9 @@ TEST_F(LineMeasureTest, TheCaretsXAndTheCharacterUnderTheMouseOnALongLineAreTheW
     const int64_t target = x + hs;
     int32_t expected = 0;
     while (expected + 1 < static_cast<int32_t>(xs.size()) &&
-           target >= xs[static_cast<size_t>(expected)] +
-                         (xs[static_cast<size_t>(expected) + 1] - xs[static_cast<size_t>(expected)]) / 2)
+           target >=
+               xs[static_cast<size_t>(expected)] +
+                   (xs[static_cast<size_t>(expected) + 1] - xs[static_cast<size_t>(expected)]) / 2)
       ++expected;
     nav.SetFromPoint(x, 5);
     EXPECT_EQ(nav.Offset(), expected) << "x " << x;
@@ -158,7 +163,7 @@ TEST_F(LineMeasureTest, EditsInALongLineLayItOutAsAFreshLoadOfTheSameTextWould) 
   for (const Edit& e : edits) {
     SCOPED_TRACE(e.name);
     // -1: the keyword's first letter; -2: the quote.
-    const auto at = e.at >= 0   ? e.at
+    const auto at = e.at >= 0    ? e.at
                     : e.at == -1 ? static_cast<int32_t>(text.rfind("MOV"))
                                  : static_cast<int32_t>(text.find('"'));
     s_.SetSelStart(at);
@@ -181,6 +186,15 @@ TEST_F(LineMeasureTest, EditsInALongLineLayItOutAsAFreshLoadOfTheSameTextWould) 
     EXPECT_EQ(a.WordWidth, b.WordWidth);
     EXPECT_EQ(a.TrailingStart, b.TrailingStart);
     EXPECT_EQ(a.Spaces, b.Spaces);
+    // The same look: runs at the same offsets with the same flags and colours.
+    const auto* ra = para::Runs(s_.Table.Items(0));
+    const auto* rb = para::Runs(fresh.Table.Items(0));
+    ASSERT_EQ(ra == nullptr ? 0u : ra->size(), rb == nullptr ? 0u : rb->size());
+    for (size_t k = 0; ra != nullptr && k < ra->size(); ++k) {
+      EXPECT_EQ((*ra)[k].Offset, (*rb)[k].Offset) << "run " << k;
+      EXPECT_EQ((*ra)[k].RunFlags, (*rb)[k].RunFlags) << "run " << k;
+      EXPECT_EQ((*ra)[k].Foregnd, (*rb)[k].Foregnd) << "run " << k;
+    }
     // Around the edit too: a tab behind it takes up a shift, so the width alone may agree.
     TScrivNavigator mine(s_), theirs(fresh);
     for (int32_t pos = std::max(0, at - 40); pos <= at + 40 && pos <= b.End; ++pos) {
