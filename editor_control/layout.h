@@ -198,8 +198,12 @@ class TScrivLayout : public TScrivletEngine {
     int32_t Para = -1, Line = -1, Start = 0, End = 0;
     const char* Text = nullptr;
     uint8_t StartInline = 0;
-    // The first position that a change since the marks were made may have touched.
+    // The first position that a change since the marks were made may have touched, and the
+    // paragraph's text as the last note of a change left it: a change that went unnoted (an
+    // engine of a test's own in the layout's place) shows as another text.
     int32_t Damage = INT32_MAX;
+    const char* NotedText = nullptr;
+    int32_t NotedLength = -1;
     uint64_t Used = 0;
     std::vector<LineWalk> Marks;  // Marks[k]: the walk at Start + k * kMarkStride
   };

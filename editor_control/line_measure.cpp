@@ -108,8 +108,13 @@ TScrivLayout::LineMarks* TScrivLayout::MarksFor(int32_t para, int32_t line, cons
 }
 
 void TScrivLayout::NoteChanged(int32_t para, int32_t pos) {
-  for (LineMarks& m : line_marks_)
-    if (m.Para == para) m.Damage = std::min(m.Damage, pos);
+  for (LineMarks& m : line_marks_) {
+    if (m.Para != para) continue;
+    const TParagraph& p = memo_.Table.Items(para);
+    m.Damage = std::min(m.Damage, pos);
+    m.NotedText = p.Text;
+    m.NotedLength = para::Length(p);
+  }
 }
 
 void TScrivLayout::ForgetMarksFrom(int32_t para) {
@@ -145,7 +150,8 @@ bool TScrivLayout::LayOutLongLine(int32_t i, TParagraph& p, TLineRecord& rec) {
     if (m.Para == i && m.Line == 0) found = &m;
   LineMarks& m = found != nullptr ? *found : FreeMarksSlot();
   size_t keep = 0;
-  if (found != nullptr && m.Start == 0 && m.StartInline == start_inline && m.Damage != INT32_MAX)
+  if (found != nullptr && m.Start == 0 && m.StartInline == start_inline && m.Damage != INT32_MAX &&
+      m.NotedText == p.Text && m.NotedLength == len)
     keep =
         std::min(m.Marks.size(), static_cast<size_t>((m.Damage + kMarkStride - 1) / kMarkStride));
   m.Marks.resize(keep);
