@@ -30,6 +30,19 @@ bool SameRuns(const TRunList* a, const std::vector<TStyleRun>& b) {
   return true;
 }
 
+// Where new runs first differ from the old ones: the text before keeps its look.
+int32_t FirstDifference(const TRunList* old, const std::vector<TStyleRun>& now) {
+  const size_t n_old = old == nullptr ? 0 : old->size();
+  size_t k = 0;
+  while (k < n_old && k < now.size() && old->OffsetAt(k) == now[k].Offset &&
+         SameRun((*old)[k], now[k]))
+    ++k;
+  int32_t at = INT32_MAX;
+  if (k < n_old) at = std::min(at, old->OffsetAt(k));
+  if (k < now.size()) at = std::min(at, now[k].Offset);
+  return at;
+}
+
 std::string_view TextOf(const TParagraph& p) {
   return {p.Text ? p.Text : "", static_cast<size_t>(para::Length(p))};
 }
@@ -107,11 +120,24 @@ void TScrivLayout::ScanParagraphSections(int32_t i, TStyleRun& state, std::vecto
       any_folded = true;
     }
   }
+  // Folded as far as the scan has looked: a section that runs on to the line's end never
+  // needs the rest. A program's own routine is handed the whole text, as it always was.
   std::string& folded = buf.Folded;
-  if (any_folded)
+  folded.clear();
+  const bool per_char =
+      keys.UpperCaseType() != TzkUpperCase::zkuUserDefined || keys.UserUpperCaseProc == nullptr;
+  if (any_folded && !per_char)
     UpperCaseInto(t, keys.UpperCaseType(), keys.UserUpperCaseProc, folded);
-  else
-    folded.clear();
+  auto fold_to = [&](size_t end) {
+    if (!any_folded || !per_char) return;
+    end = std::min(end, t.size());
+    while (folded.size() < end) {
+      const size_t from = folded.size();
+      const size_t n = std::min(t.size() - from, std::max(end - from, size_t{64 * 1024}));
+      UpperCaseInto(t.substr(from, n), keys.UpperCaseType(), keys.UserUpperCaseProc, buf.FoldChunk);
+      folded += buf.FoldChunk;
+    }
+  };
   const TSeparators& seps = memo_.SeparatorSet();
   auto sep_at = [&](int32_t q) {
     return q < 0 || q >= len || seps.test(static_cast<uint8_t>(t[static_cast<size_t>(q)]));
@@ -127,6 +153,7 @@ void TScrivLayout::ScanParagraphSections(int32_t i, TStyleRun& state, std::vecto
       const StartStopInfo& e = keys.Items(k);
       int32_t end = -1;
       if (!e.StopText.empty()) {
+        if ((e.Attributes.Options & kMatchCase) == 0) fold_to(t.size());
         const std::string_view hay = text_for(e);
         for (size_t q = hay.find(e.StopText, static_cast<size_t>(pos)); q != std::string_view::npos;
              q = hay.find(e.StopText, q + 1)) {
@@ -162,12 +189,15 @@ void TScrivLayout::ScanParagraphSections(int32_t i, TStyleRun& state, std::vecto
     for (int32_t q = pos; q < len && found < 0; ++q) {
       const auto c = static_cast<uint8_t>(t[static_cast<size_t>(q)]);
       const bool maybe_case = first_case.test(c);
-      const bool maybe_fold =
-          any_folded && first_fold.test(static_cast<uint8_t>(folded[static_cast<size_t>(q)]));
+      fold_to(static_cast<size_t>(q) + 1);
+      const bool maybe_fold = any_folded && static_cast<size_t>(q) < folded.size() &&
+                              first_fold.test(static_cast<uint8_t>(folded[static_cast<size_t>(q)]));
       if (!maybe_case && !maybe_fold) continue;
       for (int32_t k = 0; k < keys.Count(); ++k) {
         const StartStopInfo& e = keys.Items(k);
         if (e.StartText.empty()) continue;
+        if ((e.Attributes.Options & kMatchCase) == 0)
+          fold_to(static_cast<size_t>(q) + e.StartText.size());
         const std::string_view hay = text_for(e);
         if (hay.compare(static_cast<size_t>(q), e.StartText.size(), e.StartText) != 0) continue;
         if (e.StartNeedsSepBefore && !sep_at(q - 1)) continue;
@@ -208,6 +238,72 @@ void TScrivLayout::PrepareKeywordBuckets() {
   bucket_count_ = list.Count();
 }
 
+// The keyword hits inside one stretch [from, to) of a paragraph's text that no context
+// masks, appended to buf.Hits in the order of their offsets.
+// Kept whole: the candidates, their order and the masking of hits share the stretch's buffers.
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
+void TScrivLayout::ScanKeywordStretch(std::string_view all, int32_t from, int32_t to, bool fold,
+                                      bool fold_whole, ScanBuffers& buf) {
+  const TKeywordList& list = memo_.Keywords;
+  const auto len = static_cast<int32_t>(all.size());
+  std::string& text = buf.Masked;
+  text.assign(all.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+  std::string& folded = buf.Folded;
+  if (!fold)
+    folded.clear();
+  else if (fold_whole)
+    folded.assign(std::string_view(buf.WholeFolded)
+                      .substr(std::min(buf.WholeFolded.size(), static_cast<size_t>(from)),
+                              static_cast<size_t>(to - from)));
+  else
+    UpperCaseInto(text, list.UpperCaseType(), list.UserUpperCaseProc, folded);
+  const TSeparators& seps = memo_.SeparatorSet();
+  // Outside the stretch lies the paragraph's edge or masked text.
+  auto sep_at = [&](int32_t k) {
+    if (k < 0 || k >= len) return true;
+    if (k < from || k >= to) return seps.test(static_cast<uint8_t>(kMask));
+    return seps.test(static_cast<uint8_t>(text[static_cast<size_t>(k - from)]));
+  };
+  auto matches = [&](const TKeyInfoLen& e, int32_t at) {
+    const std::string& hay = (e.Attributes.Options & kMatchCase) ? text : folded;
+    const auto local = static_cast<size_t>(at - from);
+    if (local > hay.size() || hay.compare(local, e.MatchKey.size(), e.MatchKey) != 0) return false;
+    if ((e.Attributes.Options & kWholeWord) == 0) return true;
+    return sep_at(at - 1) && sep_at(at + e.KeyLength);
+  };
+  // Every candidate position once, then the keywords in list order: the first keyword of
+  // the list wins text that two of them would cover.
+  std::vector<Hit>& candidates = buf.Candidates;
+  candidates.clear();
+  for (int32_t k = from; k < to; ++k) {
+    const auto local = static_cast<size_t>(k - from);
+    for (int32_t idx : case_buckets_[static_cast<uint8_t>(text[local])])
+      if (matches(list.Items(idx), k)) candidates.push_back({idx, k, list.Items(idx).KeyLength});
+    if (!folded.empty() && local < folded.size())
+      for (int32_t idx : fold_buckets_[static_cast<uint8_t>(folded[local])])
+        if (matches(list.Items(idx), k)) candidates.push_back({idx, k, list.Items(idx).KeyLength});
+  }
+  if (candidates.empty()) return;
+  // A keyword is a candidate at an offset at most once, so the order is total and the sort
+  // needs no stable (allocating) merge.
+  std::sort(candidates.begin(), candidates.end(), [](const Hit& a, const Hit& b) {
+    return a.Keyword < b.Keyword || (a.Keyword == b.Keyword && a.Offset < b.Offset);
+  });
+  const size_t first_hit = buf.Hits.size();
+  for (const Hit& c : candidates) {
+    const auto at = text.begin() + (c.Offset - from);
+    const bool hit_masked = std::any_of(at, at + c.Length, [](char ch) { return ch == kMask; });
+    if (hit_masked || !matches(list.Items(c.Keyword), c.Offset)) continue;
+    buf.Hits.push_back(c);
+    std::fill(at, at + c.Length, kMask);
+    if (folded.size() >= static_cast<size_t>(c.Offset - from + c.Length))
+      std::fill(folded.begin() + (c.Offset - from), folded.begin() + (c.Offset - from + c.Length),
+                kMask);
+  }
+  std::sort(buf.Hits.begin() + static_cast<std::ptrdiff_t>(first_hit), buf.Hits.end(),
+            [](const Hit& a, const Hit& b) { return a.Offset < b.Offset; });
+}
+
 // Kept whole: the keyword scanner's state machine over one paragraph, in one loop.
 // NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void TScrivLayout::ScanParagraphKeywords(int32_t i, std::vector<TStyleRun>& runs,
@@ -223,69 +319,45 @@ void TScrivLayout::ScanParagraphKeywords(int32_t i, std::vector<TStyleRun>& runs
   if (!memo_.GetApplyKeyWords() || list.Count() == 0) return;
   PrepareKeywordBuckets();
   const TParagraph& q = memo_.Table.Items(i);
-  std::string& text = buf.Masked;
-  text.assign(TextOf(q));
-  if (text.empty()) return;
-  std::string& folded = buf.Folded;
-  if (list.AllMatchCase())
-    folded.clear();
-  else
-    UpperCaseInto(text, list.UpperCaseType(), list.UserUpperCaseProc, folded);
+  const std::string_view all = TextOf(q);
+  if (all.empty()) return;
+  const auto len = static_cast<int32_t>(all.size());
   const TStyleRun& start = para::Style(q);
-  // Sections and keyword hits with a context keep their text from every keyword.
+  const bool fold = !list.AllMatchCase();
+  // A program's own upper-case routine is handed the whole text, as it always was; the
+  // built-in ones go character by character, so each stretch is folded on its own.
+  const bool fold_whole = fold && list.UpperCaseType() == TzkUpperCase::zkuUserDefined &&
+                          list.UserUpperCaseProc != nullptr;
+  if (fold_whole) UpperCaseInto(all, list.UpperCaseType(), list.UserUpperCaseProc, buf.WholeFolded);
+  std::vector<Hit>& hits = buf.Hits;
+  hits.clear();
+  // Sections and keyword hits with a context keep their text from every keyword: only the
+  // stretches outside them are scanned, each on its own (no keyword reaches over a masked
+  // character, and a masked neighbour counts as the mask character), so a long comment costs
+  // its runs, not its characters.
+  const auto masked = [](const TStyleRun& r) {
+    return (r.RunFlags & kRunHasAttributes) && r.Context != 0;
+  };
   {
     const TStyleRun* cur = &start;
     size_t r = 0;
-    for (size_t k = 0; k < text.size(); ++k) {
-      while (r < runs.size() && runs[r].Offset <= static_cast<int32_t>(k)) cur = &runs[r++];
-      if ((cur->RunFlags & kRunHasAttributes) && cur->Context != 0) {
-        text[k] = kMask;
-        if (!folded.empty()) folded[k] = kMask;
+    for (int32_t pos = 0; pos < len;) {
+      while (r < runs.size() && runs[r].Offset <= pos) cur = &runs[r++];
+      int32_t end = r < runs.size() ? std::min(len, runs[r].Offset) : len;
+      if (masked(*cur)) {
+        pos = end;
+        continue;
       }
+      // The stretch goes on over the runs that follow without a context.
+      while (end < len && r < runs.size() && runs[r].Offset <= end) {
+        while (r < runs.size() && runs[r].Offset <= end) cur = &runs[r++];
+        if (masked(*cur)) break;
+        end = r < runs.size() ? std::min(len, runs[r].Offset) : len;
+      }
+      ScanKeywordStretch(all, pos, end, fold, fold_whole, buf);
+      pos = end;
     }
   }
-  const TSeparators& seps = memo_.SeparatorSet();
-  const auto len = static_cast<int32_t>(text.size());
-  auto sep_at = [&](int32_t k) {
-    return k < 0 || k >= len || seps.test(static_cast<uint8_t>(text[static_cast<size_t>(k)]));
-  };
-  auto matches = [&](const TKeyInfoLen& e, int32_t at) {
-    const std::string& hay = (e.Attributes.Options & kMatchCase) ? text : folded;
-    if (hay.compare(static_cast<size_t>(at), e.MatchKey.size(), e.MatchKey) != 0) return false;
-    if ((e.Attributes.Options & kWholeWord) == 0) return true;
-    return sep_at(at - 1) && sep_at(at + e.KeyLength);
-  };
-  // Every candidate position once, then the keywords in list order: the first keyword of
-  // the list wins text that two of them would cover.
-  std::vector<Hit>& candidates = buf.Candidates;
-  candidates.clear();
-  for (int32_t k = 0; k < len; ++k) {
-    for (int32_t idx : case_buckets_[static_cast<uint8_t>(text[static_cast<size_t>(k)])])
-      if (matches(list.Items(idx), k)) candidates.push_back({idx, k, list.Items(idx).KeyLength});
-    if (!folded.empty())
-      for (int32_t idx : fold_buckets_[static_cast<uint8_t>(folded[static_cast<size_t>(k)])])
-        if (matches(list.Items(idx), k)) candidates.push_back({idx, k, list.Items(idx).KeyLength});
-  }
-  if (candidates.empty()) return;
-  // A keyword is a candidate at an offset at most once, so the order is total and the sort
-  // needs no stable (allocating) merge.
-  std::sort(candidates.begin(), candidates.end(), [](const Hit& a, const Hit& b) {
-    return a.Keyword < b.Keyword || (a.Keyword == b.Keyword && a.Offset < b.Offset);
-  });
-  std::vector<Hit>& hits = buf.Hits;
-  hits.clear();
-  for (const Hit& c : candidates) {
-    const bool masked = std::any_of(text.begin() + c.Offset, text.begin() + c.Offset + c.Length,
-                                    [](char ch) { return ch == kMask; });
-    if (masked || !matches(list.Items(c.Keyword), c.Offset)) continue;
-    hits.push_back(c);
-    std::fill(text.begin() + c.Offset, text.begin() + c.Offset + c.Length, kMask);
-    if (!folded.empty())
-      std::fill(folded.begin() + c.Offset, folded.begin() + c.Offset + c.Length, kMask);
-  }
-  std::sort(hits.begin(), hits.end(),
-            [](const Hit& a, const Hit& b) { return a.Offset < b.Offset; });
-
   // Each hit becomes a run; behind it the look in force there comes back.
   std::vector<TStyleRun>& merged = buf.Merged;
   merged.clear();
@@ -361,6 +433,7 @@ bool TScrivLayout::RescanParagraph(int32_t i) {
 
   TParagraph& q = table.Items(i);
   if (!SameRuns(para::Runs(q), runs)) {
+    NoteChanged(i, FirstDifference(para::Runs(q), runs));
     // Copied into the table's shared blocks (or the paragraph's extension); the buffer then
     // serves again.
     table.SetRuns(i, runs);
@@ -386,6 +459,7 @@ bool TScrivLayout::RescanParagraph(int32_t i) {
     para::SetStyle(next, nullptr, false);
   }
   next.Flags &= static_cast<uint8_t>(~(pfKeysScanned | pfKeywordsScanned));
+  NoteChanged(i + 1, 0);
   AddToBacklog(i + 1, i + 1);
   table.WidenChangedRange(i + 1);
   return true;
@@ -446,8 +520,6 @@ void TScrivLayout::ScanKeywords(TScrivNavigator& from, TScrivNavigator& to) {
   ScanSections(from, to);
 }
 
-void TScrivLayout::RepairRuns(TScrivNavigator&, TScrivNavigator&, bool) {}
-
 void TScrivLayout::StyleRange(int32_t from, int32_t to, bool remove, bool apply,
                               const TStyleRun& run) {
   TParagraphsList& table = memo_.Table;
@@ -487,9 +559,11 @@ void TScrivLayout::StyleRange(int32_t from, int32_t to, bool remove, bool apply,
     AddToBacklog(i, i);
   }
   TParagraphsList::ForgetNavigatorCaches(memo_.Navigators(), table.Items(first).StartOffset, last);
+  ForgetMarksFrom(0);
 }
 
 void TScrivLayout::ReapplyHighlighting() {
+  ForgetMarksFrom(0);
   TParagraphsList& table = memo_.Table;
   table.ForEachFrom(0, [](TParagraph& p) {
     p.Flags &= static_cast<uint8_t>(~(pfFormatted | pfKeysScanned | pfKeywordsScanned));

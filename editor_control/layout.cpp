@@ -21,6 +21,7 @@ TScrivLayout::TScrivLayout(TScrivlet& memo) : memo_(memo) {}
 
 void TScrivLayout::ForgetMetrics() {
   for (auto& m : metrics_) m.reset();
+  line_marks_.clear();
 }
 
 TScrivLayout::Metrics& TScrivLayout::MetricsOf(uint8_t style) {
@@ -211,7 +212,12 @@ int32_t TScrivLayout::LayoutParagraph(int32_t i) {
     return 1 - old_count;
   }
   std::vector<TLineRecord>& lines = scratch_lines_;
-  BreakIntoLines(q, lines);
+  TLineRecord one;
+  if (LayOutLongLine(i, q, one)) {
+    lines.assign(1, one);
+  } else {
+    BreakIntoLines(q, lines);
+  }
   const auto n = static_cast<int32_t>(lines.size());
   para::SetLineCount(q, n);
   int32_t widest = 0;
@@ -334,54 +340,6 @@ void TScrivLayout::RefreshChanged() {
     FormatBacklog();
   else if (memo_.GetUpdateMode() == TzkUpdateMode::umBackground)
     memo_.ResumeFormatting();
-}
-
-TLineGeometry TScrivLayout::MeasureLine(const TParagraph& p, int32_t line) {
-  const TLineRecord rec = para::LineRecord(p, line);
-  TLineGeometry g;
-  g.Start = rec.Start;
-  g.X.reserve(static_cast<size_t>(rec.End - rec.Start) + 1);
-  StyleWalker walk(p, memo_.GetStaticFormat(), memo_.FontStyle(), rec.Start, rec.StartStyle);
-  std::vector<int32_t> stretch;  // the spaces in front of the last word
-  int32_t x = 0;
-  for (int32_t pos = rec.Start; pos < rec.End; ++pos) {
-    g.X.push_back(x);
-    const auto c = static_cast<uint8_t>(p.Text[pos]);
-    const uint8_t style = walk.At(pos);
-    if (walk.Toggle(c)) continue;
-    if (c == '\t') {
-      x = NextTab(x, style);
-    } else if (c == ' ') {
-      x += SpaceWidth(style);
-      if (pos < rec.TrailingStart) stretch.push_back(pos - rec.Start);
-    } else {
-      x += CharWidth(c, style);
-    }
-  }
-  g.X.push_back(x);
-  // The width up to the last word, measured here so that a line not laid out yet aligns too.
-  const auto trailing =
-      static_cast<size_t>(std::clamp(rec.TrailingStart - rec.Start, 0, rec.End - rec.Start));
-  const int32_t word_width = g.X[trailing];
-  const int32_t free = std::max(0, AlignWidth() - word_width);
-  const bool last = line + 1 == para::LineCount(p);
-  const bool justify = memo_.GetJustified() && !last && !stretch.empty();
-  int32_t left = memo_.GetLeftMargin();
-  if (!justify && memo_.GetAlignment() == TAlignment::taRightJustify) left += free;
-  if (!justify && memo_.GetAlignment() == TAlignment::taCenter) left += free / 2;
-  // Justification spreads the free room over the stretch points, the first ones one more.
-  const auto n = static_cast<int32_t>(stretch.size());
-  int32_t extra = 0;
-  size_t next = 0;
-  for (size_t k = 0; k < g.X.size(); ++k) {
-    g.X[k] += left + extra;
-    if (justify && next < stretch.size() && static_cast<int32_t>(k) == stretch[next]) {
-      const auto s = static_cast<int32_t>(next);
-      extra += free / n + (s < free % n ? 1 : 0);
-      ++next;
-    }
-  }
-  return g;
 }
 
 }  // namespace scrivlet

@@ -12,6 +12,7 @@
 //            a paragraph with pfFormatted has line records that LayoutParagraph would write
 //            again for the current settings.
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <climits>
@@ -28,6 +29,7 @@ namespace scrivlet {
 
 class TScrivlet;
 class TScrivNavigator;
+class StyleWalker;
 
 // Where highlighting and layout plug into the edit primitive; a test may put a recorder in
 // the layout engine's place.
@@ -43,11 +45,21 @@ class TScrivletEngine {
   virtual void RefreshChanged() {}
 };
 
-// The x of every character start of one display line and of the line's end, relative to
-// the client area's left edge before scrolling: layout, painting and hit-testing share it.
+// The x of the character starts of one display line, over the whole line or a window of it,
+// relative to the client area's left edge before scrolling: layout, painting and hit-testing
+// share it.
 struct TLineGeometry {
-  std::vector<int32_t> X;  // X[k]: start of character Start + k; X.back(): end of the line
-  int32_t Start = 0;
+  std::vector<int32_t> X;   // X[k]: start of character First + k; X.back(): x of position Last()
+  int32_t Start = 0;        // the line's first character
+  int32_t End = 0;          // the line's end
+  int32_t First = 0;        // the first position measured
+  int32_t EndX = 0;         // x of the line's end
+  uint8_t FirstInline = 0;  // the inline style in force at First
+  int32_t Last() const { return First + static_cast<int32_t>(X.size()) - 1; }
+  // A position outside the window counts as the window's nearest end.
+  int32_t XAt(int32_t pos) const {
+    return X[static_cast<size_t>(std::clamp(pos, First, Last()) - First)];
+  }
 };
 
 // The style byte a character is measured and drawn in: its inline toggles combined with
@@ -92,7 +104,13 @@ class TScrivLayout : public TScrivletEngine {
   int32_t WrapWidth() const;
   // The width that right and centre alignment and justification fill.
   int32_t AlignWidth() const;
-  TLineGeometry MeasureLine(const TParagraph& p, int32_t line);
+  // Display line `line` of paragraph `para`: the characters whose cells meet x_from ..
+  // x_to (client x before scrolling), with the one on each side of the window; a short line
+  // is measured whole. The cost is the window's, not the line's.
+  TLineGeometry MeasureLine(int32_t para, int32_t line, int32_t x_from = INT32_MIN,
+                            int32_t x_to = INT32_MAX);
+  // The same for the positions pos .. pos + 1 of the line.
+  TLineGeometry MeasureAt(int32_t para, int32_t line, int32_t pos);
   // Fonts changed: measured widths are forgotten.
   void ForgetMetrics();
 
@@ -100,9 +118,11 @@ class TScrivLayout : public TScrivletEngine {
   // (-1 when none, or while lines wrap at the window's edge).
   int32_t LongestLineWidth() const { return longest_line_width_; }
   int32_t LongestLinePara() const { return longest_line_para_; }
+  // Also forgets what was measured of the long lines (a load, a new layout of everything).
   void ForgetLongestLine() {
     longest_line_width_ = 0;
     longest_line_para_ = -1;
+    line_marks_.clear();
   }
 
   // --- highlighting ---
@@ -134,6 +154,8 @@ class TScrivLayout : public TScrivletEngine {
   };
   struct ScanBuffers {
     std::string Folded;
+    std::string WholeFolded;
+    std::string FoldChunk;
     std::string Masked;
     std::vector<Hit> Candidates;
     std::vector<Hit> Hits;
@@ -153,11 +175,61 @@ class TScrivLayout : public TScrivletEngine {
   Metrics& MetricsOf(uint8_t style);
   // Fills `lines` (kept by the caller, so that its buffer serves paragraph after paragraph).
   void BreakIntoLines(const TParagraph& p, std::vector<TLineRecord>& lines);
+
+  // --- the marks of long lines (line_measure.cpp) ---
+  // A display line of kMarkedLength characters or more keeps, every kMarkStride characters,
+  // where that character starts and the state the walk along the line has there. Measuring a
+  // window of the line walks from the mark before it; a change in a long unwrapped line lays
+  // it out again from the mark before the first character the change touched.
+  static constexpr int32_t kMarkStride = 1024;
+  static constexpr int32_t kMarkedLength = 4 * kMarkStride;
+  // The walk along a display line: the x (before alignment) and what the line record and
+  // justification need at position Pos.
+  struct LineWalk {
+    int32_t Pos = 0;
+    int64_t X = 0;
+    int32_t Spaces = 0;      // spaces from the line's start
+    int32_t WordEnd = 0;     // behind the last character that is not a blank
+    int64_t WordX = 0;       // x there
+    int32_t WordSpaces = 0;  // spaces before it
+    uint8_t Inline = 0;      // the inline style there
+  };
+  struct LineMarks {
+    int32_t Para = -1, Line = -1, Start = 0, End = 0;
+    const char* Text = nullptr;
+    uint8_t StartInline = 0;
+    // The first position that a change since the marks were made may have touched, and the
+    // paragraph's text as the last note of a change left it: a change that went unnoted (an
+    // engine of a test's own in the layout's place) shows as another text.
+    int32_t Damage = INT32_MAX;
+    const char* NotedText = nullptr;
+    int32_t NotedLength = -1;
+    uint64_t Used = 0;
+    std::vector<LineWalk> Marks;  // Marks[k]: the walk at Start + k * kMarkStride
+  };
+  void Step(LineWalk& w, const char* text, StyleWalker& styles);
+  // The walk at `pos`, from the nearest mark before it.
+  LineWalk WalkTo(const TParagraph& p, const LineMarks& m, int32_t pos);
+  // Walks from the last mark kept to the line's end, marking as it goes.
+  LineWalk ExtendMarks(const TParagraph& p, LineMarks& m);
+  // The marks of a display line when it is long and laid out; made when missing.
+  LineMarks* MarksFor(int32_t para, int32_t line, const TParagraph& p, const TLineRecord& rec);
+  LineMarks& FreeMarksSlot();
+  // A long unwrapped paragraph laid out from its marks; false when it needs the general way.
+  bool LayOutLongLine(int32_t i, TParagraph& p, TLineRecord& rec);
+  // What an edit, a rescan or a new start state changed from `pos` on.
+  void NoteChanged(int32_t para, int32_t pos);
+  void ForgetMarksFrom(int32_t para);
+  TLineGeometry MeasureMarked(const TParagraph& p, const TLineRecord& rec, const LineMarks& m,
+                              bool last_line, bool by_x, int64_t from, int64_t to);
+  TLineGeometry MeasureWhole(const TParagraph& p, int32_t line);
   void FinishLayoutRange(int32_t first, int32_t last, int32_t visible_delta, int32_t line_delta);
 
   void ScanParagraphSections(int32_t i, TStyleRun& state, std::vector<TStyleRun>& runs,
                              ScanBuffers& b);
   void ScanParagraphKeywords(int32_t i, std::vector<TStyleRun>& runs, ScanBuffers& b);
+  void ScanKeywordStretch(std::string_view all, int32_t from, int32_t to, bool fold,
+                          bool fold_whole, ScanBuffers& buf);
   void PrepareKeywordBuckets();
   TStyleRun SectionState(int32_t pair, const TStyleRun& outer) const;
   TStyleRun BaseState(const TStyleRun& outer) const;
@@ -184,6 +256,10 @@ class TScrivLayout : public TScrivletEngine {
   int32_t last_scan_to_ = -1;
   int32_t last_scan_chars_ = -1;
   int64_t last_progress_ = 0;
+  // The marks of the long lines measured last, a few at a time (least used goes first).
+  std::vector<LineMarks> line_marks_;
+  uint64_t marks_clock_ = 0;
+  int32_t marked_count_ = -1;  // the paragraph count the marks' indexes refer to
 };
 
 }  // namespace scrivlet

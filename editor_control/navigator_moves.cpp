@@ -70,9 +70,10 @@ void TScrivNavigator::SetFromPoint(int32_t x, int32_t y) {
 
 void TScrivNavigator::SetFromX(int32_t x) {
   const int32_t line = GetLineInPara();
-  const TLineGeometry g = Memo->Layout().MeasureLine(*para_, line);
   const int32_t target = x + Memo->HorzScroll();
-  int32_t passed = 0;
+  // Only the characters around the x: those before it are passed whatever their widths.
+  const TLineGeometry g = Memo->Layout().MeasureLine(para_index_, line, target, target + 1);
+  int32_t passed = g.First - g.Start;
   for (size_t k = 0; k + 1 < g.X.size(); ++k) {
     const int32_t width = g.X[k + 1] - g.X[k];
     if (target < g.X[k] + width / 2) break;
@@ -83,11 +84,8 @@ void TScrivNavigator::SetFromX(int32_t x) {
 
 int32_t TScrivNavigator::GetX() {
   const int32_t line = GetLineInPara();
-  const TLineRecord rec = para::LineRecord(*para_, line);
-  const TLineGeometry g = Memo->Layout().MeasureLine(*para_, line);
-  const auto k = static_cast<size_t>(
-      std::clamp<int32_t>(pos_in_para_ - rec.Start, 0, static_cast<int32_t>(g.X.size()) - 1));
-  return g.X[k] - Memo->HorzScroll();
+  const TLineGeometry g = Memo->Layout().MeasureAt(para_index_, line, pos_in_para_);
+  return g.XAt(pos_in_para_) - Memo->HorzScroll();
 }
 
 int32_t TScrivNavigator::GetY() {
@@ -98,10 +96,10 @@ int32_t TScrivNavigator::CharWidth() {
   Resolve();
   if (pos_in_para_ >= Length()) return 0;
   const int32_t line = GetLineInPara();
-  TLineRecord rec = para::LineRecord(*para_, line);
-  const TLineGeometry g = Memo->Layout().MeasureLine(*para_, line);
-  const auto k = static_cast<size_t>(pos_in_para_ - rec.Start);
-  return k + 1 < g.X.size() ? g.X[k + 1] - g.X[k] : 0;
+  const TLineGeometry g = Memo->Layout().MeasureAt(para_index_, line, pos_in_para_);
+  return pos_in_para_ + 1 <= g.Last() && pos_in_para_ >= g.First
+             ? g.XAt(pos_in_para_ + 1) - g.XAt(pos_in_para_)
+             : 0;
 }
 
 }  // namespace scrivlet

@@ -69,7 +69,7 @@ void TScrivPainter::Paint(const TScrivRect& update, bool focused) {
       nav.Unresolve();
       nav.SetVisibleLine(v);
     }
-    PaintLine(nav.GetParaIndex(), nav.GetLineInPara(), y);
+    PaintLine(nav.GetParaIndex(), nav.GetLineInPara(), y, update.Left, update.Right);
   }
   // Below the text: the background, then the marks over everything.
   const int32_t text_bottom = y;
@@ -116,10 +116,19 @@ struct TScrivPainter::LineSelection {
   bool BreakSelected = false;  // the stream goes on over the paragraph's break
 };
 
-void TScrivPainter::PaintLine(int32_t para_index, int32_t line, int32_t top) {
+void TScrivPainter::PaintLine(int32_t para_index, int32_t line, int32_t top, int32_t x_from,
+                              int32_t x_to) {
   TScrivlet& m = memo_;
   const TParagraph& p = m.Table.Items(para_index);
-  const TLineGeometry g = m.Layout().MeasureLine(p, line);
+  // A margin on both sides: the ink of a character may lean out of its cell into the window.
+  constexpr int64_t kInkMargin = 64;
+  const auto window = [&](int32_t x, int64_t margin) {
+    if (x == INT32_MIN || x == INT32_MAX) return x;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{x} + m.HorzScroll() + margin, INT32_MIN + 1, INT32_MAX - 1));
+  };
+  const TLineGeometry g = m.Layout().MeasureLine(para_index, line, window(x_from, -kInkMargin),
+                                                 window(x_to, kInkMargin));
   const Line l = LineToPaint(p, para_index, line, g, top);
   const TScrivRect band = Printing ? TScrivRect{-l.Hs, top, m.ClientWidth() - l.Hs, top + l.Height}
                                    : TScrivRect{0, top, m.ClientWidth(), top + l.Height};
@@ -181,11 +190,10 @@ TScrivPainter::LineSelection TScrivPainter::BlockSelectionOn(const Line& l) {
   sel.To = std::clamp(m.ColumnToPos(l.Index, right), l.Rec.Start, l.Rec.End);
   // Columns beyond a short line's end are shown as if spaces stood there.
   const int32_t end_col = m.ColumnOf(l.Index, length);
-  const int32_t end_x = l.G.X.back();
-  sel.XFrom = sel.From < length || left <= end_col
-                  ? l.G.X[static_cast<size_t>(sel.From - l.Rec.Start)]
-                  : end_x + (left - end_col) * l.SpaceWidth;
-  sel.XTo = sel.To < length || right <= end_col ? l.G.X[static_cast<size_t>(sel.To - l.Rec.Start)]
+  const int32_t end_x = l.G.EndX;
+  sel.XFrom = sel.From < length || left <= end_col ? l.G.XAt(sel.From)
+                                                   : end_x + (left - end_col) * l.SpaceWidth;
+  sel.XTo = sel.To < length || right <= end_col ? l.G.XAt(sel.To)
                                                 : end_x + (right - end_col) * l.SpaceWidth;
   return sel;
 }
@@ -199,11 +207,10 @@ TScrivPainter::LineSelection TScrivPainter::StreamSelectionOn(const Line& l) {
   LineSelection sel;
   sel.From = std::max(a, line_start) - l.P.StartOffset;
   sel.To = std::min(b, line_end) - l.P.StartOffset;
-  sel.XFrom = l.G.X[static_cast<size_t>(sel.From - l.Rec.Start)];
+  sel.XFrom = l.G.XAt(sel.From);
   const bool goes_on = b > line_end;
-  sel.XTo = goes_on && (m.GetOptions() & zkoFullLineSelect)
-                ? m.ClientWidth() + l.Hs
-                : l.G.X[static_cast<size_t>(sel.To - l.Rec.Start)];
+  sel.XTo =
+      goes_on && (m.GetOptions() & zkoFullLineSelect) ? m.ClientWidth() + l.Hs : l.G.XAt(sel.To);
   sel.BreakSelected = goes_on && l.LastLine && l.Index + 1 < m.Table.Count();
   return sel;
 }
@@ -213,7 +220,7 @@ TScrivPainter::LineSelection TScrivPainter::StreamSelectionOn(const Line& l) {
 void TScrivPainter::SplitIntoPieces(const Line& l, const LineSelection& sel) {
   TScrivlet& m = memo_;
   const bool keep_par_back = (m.GetOptions() & zkoKeepParBackgnd) != 0;
-  StyleWalker walk(l.P, m.GetStaticFormat(), m.FontStyle(), l.Rec.Start, l.Rec.StartStyle);
+  StyleWalker walk(l.P, m.GetStaticFormat(), m.FontStyle(), l.G.First, l.G.FirstInline);
   const char* text = l.P.Text;
   pieces_.clear();
   Piece piece;
@@ -221,7 +228,8 @@ void TScrivPainter::SplitIntoPieces(const Line& l, const LineSelection& sel) {
     if (!piece.Empty()) pieces_.push_back(piece);
     piece = Piece{};
   };
-  for (int32_t pos = l.Rec.Start; pos < l.DrawEnd; ++pos) {
+  const int32_t end = std::min(l.DrawEnd, l.G.Last());
+  for (int32_t pos = l.G.First; pos < end; ++pos) {
     const auto c = static_cast<uint8_t>(text[pos]);
     const uint8_t style = walk.At(pos);
     if (walk.Toggle(c)) {
@@ -263,6 +271,10 @@ void TScrivPainter::PlaceCharacters(const Line& l) {
   for (size_t k = 0; k < l.G.X.size(); ++k) xs_[k] = l.G.X[k] - l.Hs;
 }
 
+int32_t TScrivPainter::XInView(const Line& l, int32_t pos) const {
+  return xs_[static_cast<size_t>(std::clamp(pos, l.G.First, l.G.Last()) - l.G.First)];
+}
+
 // The ink of the line's last letter may reach past its cell (italics); the background under
 // it, the run's or the selection's, goes as far, or that part shows on the line's colour.
 int32_t TScrivPainter::LastInkOverhang(const Line& l) {
@@ -271,7 +283,7 @@ int32_t TScrivPainter::LastInkOverhang(const Line& l) {
 }
 
 void TScrivPainter::PaintBackgrounds(const Line& l, const LineSelection& sel, int32_t overhang) {
-  const auto x_at = [&](int32_t pos) { return xs_[static_cast<size_t>(pos - l.Rec.Start)]; };
+  const auto x_at = [&](int32_t pos) { return XInView(l, pos); };
   const int32_t bottom = l.Top + l.Height;
   if (sel.XTo > sel.XFrom && l.SelBack != -1) {
     const bool last_selected = sel.From < l.DrawEnd && sel.To >= l.DrawEnd;
@@ -298,7 +310,7 @@ bool TScrivPainter::ShowsSelectedBreak(const Line& l, const LineSelection& sel) 
 void TScrivPainter::PaintSelectedBreak(const Line& l, const LineSelection& sel) {
   TScrivlet& m = memo_;
   if (!ShowsSelectedBreak(l, sel) || l.SelBack == -1) return;
-  const int32_t end_x = l.G.X.back() - l.Hs;
+  const int32_t end_x = l.G.EndX - l.Hs;
   const int32_t bottom = l.Top + l.Height;
   if (ShowsReturnMark(l)) {
     const int32_t width = m.Measurer()->Width(std::string_view(&kReturnMark, 1), m.FontStyle());
@@ -310,14 +322,14 @@ void TScrivPainter::PaintSelectedBreak(const Line& l, const LineSelection& sel) 
 
 void TScrivPainter::PaintTexts(const Line& l, const LineSelection& sel) {
   TScrivlet& m = memo_;
-  const auto x_at = [&](int32_t pos) { return xs_[static_cast<size_t>(pos - l.Rec.Start)]; };
+  const auto x_at = [&](int32_t pos) { return XInView(l, pos); };
   const int32_t baseline = Baseline(l.Top);
   for (const Piece& pc : pieces_) {
     if (pc.Blank) {
       if (pc.Mark != 0) DrawMark(x_at(pc.From), l.Top, pc.Mark, pc.Style, pc.Text);
       continue;
     }
-    const auto from = static_cast<size_t>(pc.From - l.Rec.Start),
+    const auto from = static_cast<size_t>(pc.From - l.G.First),
                count = static_cast<size_t>(pc.To - pc.From);
     canvas_.DrawText(std::span<const int32_t>(xs_).subspan(from, count), baseline,
                      std::string_view(l.P.Text + pc.From, count), pc.Style, pc.Text);
@@ -327,7 +339,7 @@ void TScrivPainter::PaintTexts(const Line& l, const LineSelection& sel) {
   const int32_t color = ShowsSelectedBreak(l, sel) ? l.SelText
                         : HasColor(l.ParFore)      ? l.ParFore
                                                    : m.FontColor;
-  DrawMark(l.G.X.back() - l.Hs, l.Top, kReturnMark, m.FontStyle(), color);
+  DrawMark(l.G.EndX - l.Hs, l.Top, kReturnMark, m.FontStyle(), color);
 }
 
 TScrivRect CaretRect(TScrivlet& memo) {

@@ -5,6 +5,7 @@
 // Colours are TColor values: 0x00BBGGRR, or a system colour id (0xFF000000 | index) that
 // the canvas maps through its palette; -1 means "none".
 
+#include <climits>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -72,7 +73,9 @@ class TScrivPainter {
   int32_t RightLineX();
   int32_t EndOfTextY();
   // One display line at `top`; its x follows the control's left margin less HorzScroll.
-  void PaintLine(int32_t para_index, int32_t line, int32_t top);
+  // Only the characters that meet x_from .. x_to (client x) are measured and drawn.
+  void PaintLine(int32_t para_index, int32_t line, int32_t top, int32_t x_from = INT32_MIN,
+                 int32_t x_to = INT32_MAX);
   // On paper: no background, no selection, no marks of what does not print, and the line's
   // band starts where the line does.
   // Set by the printer for the pages it paints.
@@ -101,7 +104,8 @@ class TScrivPainter {
   LineSelection BlockSelectionOn(const Line& l);
   LineSelection StreamSelectionOn(const Line& l);
   void SplitIntoPieces(const Line& l, const LineSelection& sel);
-  void PlaceCharacters(const Line& l);  // xs_: the characters' x in the view
+  void PlaceCharacters(const Line& l);  // xs_: the measured characters' x in the view
+  int32_t XInView(const Line& l, int32_t pos) const;
   int32_t LastInkOverhang(const Line& l);
   void PaintBackgrounds(const Line& l, const LineSelection& sel, int32_t overhang);
   bool ShowsReturnMark(const Line& l) const;

@@ -2,6 +2,7 @@
 // StyleWalker: the style in force at each character of a paragraph, for layout, painting
 // and printing alike.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,8 +24,15 @@ class StyleWalker {
         static_(static_format),
         font_(font_style),
         inline_(inline_style) {
-    if (runs_ != nullptr)
-      while (next_ < runs_->size() && runs_->OffsetAt(next_) <= from) ++next_;
+    // Searched, not walked: a walk that starts far into a long line passes many runs.
+    if (runs_ != nullptr) {
+      size_t lo = 0, hi = runs_->size();
+      while (lo < hi) {
+        const size_t mid = lo + (hi - lo) / 2;
+        if (runs_->OffsetAt(mid) <= from) lo = mid + 1; else hi = mid;
+      }
+      next_ = lo;
+    }
   }
   // The style of the character at pos (pos only grows); style characters toggle after.
   uint8_t At(int32_t pos) {

@@ -7,8 +7,10 @@ set -euo pipefail
 # clang-format and clang-tidy: the layout and the static checks of CI (version 14).
 # libxkbcommon-dev: Qt's CMake files look for XKB at every configure and say so when it is
 # missing.
+# libqscintilla2-qt6-dev: a second baseline of the editor widget's benchmark (left out where
+# it is missing).
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev poppler-utils
-          clang libclang-rt-14-dev clang-format clang-tidy libxkbcommon-dev)
+          clang libclang-rt-14-dev clang-format clang-tidy libxkbcommon-dev libqscintilla2-qt6-dev)
 
 missing=()
 for p in "${packages[@]}"; do

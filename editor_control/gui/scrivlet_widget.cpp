@@ -165,13 +165,21 @@ void TScrivlet::PaintInto(QPainter& painter, const QRect& rect, bool with_caret)
   QtCanvas canvas(painter, measurer_, palette(), background_.isNull() ? nullptr : &background_);
   TScrivPainter p(*memo_, canvas);
   p.Paint({rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1}, hasFocus());
-  if (with_caret && caret_on_ && hasFocus() && !memo_->GetDisplayOnly()) {
+  if (!with_caret) return;
+  caret_drawn_ = QRect();
+  if (caret_on_ && hasFocus() && !memo_->GetDisplayOnly()) {
     const TScrivRect c = CaretRect(*memo_);
     // The caret inverts what it covers, as a system caret does.
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.fillRect(c.Left, c.Top, c.Width(), c.Height(), Qt::white);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    caret_drawn_ = QRect(c.Left, c.Top, c.Width(), c.Height());
   }
+}
+
+QRect TScrivlet::CaretArea() const {
+  const TScrivRect c = CaretRect(*memo_);
+  return QRect(c.Left, c.Top, std::max(1, c.Width()), c.Height());
 }
 
 void TScrivlet::paintEvent(QPaintEvent* event) {
@@ -215,7 +223,12 @@ void TScrivlet::timerEvent(QTimerEvent* event) {
     return;
   }
   caret_on_ = !caret_on_ && hasFocus();
-  viewport()->update();
+  // Only the caret changes: repainting the window would measure and draw every line in view.
+  try {
+    viewport()->update(CaretArea() | caret_drawn_);
+  } catch (const std::exception& e) {
+    Report(e);
+  }
 }
 
 bool TScrivlet::focusNextPrevChild(bool next) {

@@ -72,6 +72,8 @@ class TScrivlet : public QAbstractScrollArea, public TScrivletWindow, public TSc
   void Repaint() override { viewport()->update(); }
 
   bool CaretShown() const { return caret_on_; }
+  // Where the caret stands in the viewport: what a blink repaints.
+  QRect CaretArea() const;
   // A menu of the program's own in place of the default one (not owned; nullptr: none).
   void SetPopupMenu(QMenu* menu) { popup_menu_ = menu; }
   // The default popup menu, once it was needed.
@@ -132,6 +134,7 @@ class TScrivlet : public QAbstractScrollArea, public TScrivletWindow, public TSc
   QPixmap background_;
   QBasicTimer blink_;
   bool caret_on_ = false;
+  QRect caret_drawn_;  // where the last paint drew the caret (empty: nowhere)
   bool syncing_bars_ = false;
   std::unique_ptr<TScrivInput> input_;
   QMenu* popup_menu_ = nullptr;

@@ -171,5 +171,29 @@ TEST_F(HighlightingTest, AStyleAppliedByAProgramStaysThroughARescan) {
   EXPECT_EQ(Colours(s_), ".....sss.MMM");
 }
 
+// Text that a context masks (a string, a comment) is scanned around, never through: a
+// keyword touching it sees the mask character there, which is no separator by default, and
+// no keyword reaches over it. The fault this guards: the stretches between masked text
+// scanned one by one, off by one at their ends.
+TEST_F(HighlightingTest, KeywordsBesideMaskedTextSeeTheMaskCharacterThere) {
+  struct Row {
+    const char* text;
+    const char* colours;
+  };
+  Keyword("MOV", kWholeWord, kMov);
+  Keyword("AW", 0, kMovwf);
+  s_.StartStopKeys.AddStartStopKey("\"", "\"", 0, 0, 3, 0, kNoColor, kString, true);
+  s_.StartStopKeys.AddStartStopKey(";", "", 0, 0, 2, 0, kNoColor, kComment, true);
+  const Row rows[] = {
+      {"\"ab\"MOV x", "ssss....."}, {"MOV\"ab\"", "...ssss"}, {"xMOV\"ab\"", "....ssss"},
+      {"A\"W\" AW", ".sss.WW"},     {"AW;AW", "WWccc"},       {"\"AW\" MOV ;MOV", "ssss.MMM.cccc"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    Load(s_, r.text);
+    EXPECT_EQ(Colours(s_), r.colours);
+  }
+}
+
 }  // namespace
 }  // namespace scrivlet

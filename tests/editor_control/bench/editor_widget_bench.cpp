@@ -3,22 +3,35 @@
 // comment and string rules to the same text, in the same font and window size. Painting is
 // rendering the viewport into an image, for both.
 //
+// Both widgets are shown (off screen) at 800 x 600 with both scroll bars, so that both paint
+// the same viewport; "view_px" tells its size. Where QScintilla is installed, it joins the
+// long-line benchmarks as a second baseline, with a lexer applying the same rules.
+//
 // Counters: "heap_MB" is the heap the loaded, painted text holds; "max_ms" the slowest
 // keystroke; "max_slice_ms" the longest format slice; "pages" the pages painted and "lines"
-// the top line they reached.
+// the top line they reached; "px_per_blink" the area a caret blink repaints, "cpu_ms_per_s"
+// the CPU time an idle second costs and "max_gap_ms" the longest wait of the event loop.
 
 #include <benchmark/benchmark.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFontMetrics>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -26,21 +39,35 @@
 #include "bench_common.h"
 #include "editor_control/gui/scrivlet_widget.h"
 
+#ifdef QV_HAVE_QSCINTILLA
+#include <Qsci/qscilexercustom.h>
+#include <Qsci/qsciscintilla.h>
+#endif
+
 namespace {
 
 constexpr int kWidth = 800, kHeight = 600;
+
+// Shown off screen: a hidden widget is never told its size, and would paint another area.
+void ShowOffScreen(QWidget& w) {
+  w.setAttribute(Qt::WA_DontShowOnScreen);
+  w.resize(kWidth, kHeight);
+  w.show();
+  QCoreApplication::processEvents();
+}
 
 struct Ours {
   scrivlet::gui::TScrivlet w;
   QImage image{kWidth, kHeight, QImage::Format_RGB32};
   explicit Ours(bench::Strings strings = bench::Strings::EndAtLineEnd) {
-    w.resize(kWidth, kHeight);
     w.SetFonts(bench::BenchFont(), bench::BenchFont());
     w.Memo().SetWordWrap(false);
     w.Memo().ScrollTime = 0;
     w.Memo().SetScrollBars(scrivlet::TScrollStyle::ssBoth);
     bench::AddAsmRules(w.Memo(), strings);
+    ShowOffScreen(w);
   }
+  QSize View() const { return w.viewport()->size(); }
   void Load() { Load(bench::TenMegabyteSource()); }
   void Load(const std::string& text) {
     std::istringstream in(text);
@@ -62,8 +89,11 @@ struct Baseline {
       : highlighter(new bench::AsmHighlighter(edit.document(), strings)) {
     edit.setFont(bench::BenchFont());
     edit.setLineWrapMode(QPlainTextEdit::NoWrap);
-    edit.resize(kWidth, kHeight);
+    edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ShowOffScreen(edit);
   }
+  QSize View() const { return edit.viewport()->size(); }
   void Load() { Load(bench::TenMegabyteSource()); }
   void Load(const std::string& t) {
     edit.setPlainText(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
@@ -344,6 +374,388 @@ void BM_Baseline_FindThatMisses(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(base.edit.document()->find("not there", 0));
 }
 BENCHMARK(BM_Baseline_FindThatMisses)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// --- one page painted, the same area in both ---
+
+void BM_Ours_PaintPage(benchmark::State& state) {
+  Ours ours;
+  ours.Load();
+  ours.FinishLayout();
+  ours.w.Memo().SetSelStart(ours.w.Memo().CharCount() / 2);
+  ours.w.Memo().ScrollInView();
+  for (auto _ : state) ours.Paint();
+  state.counters["view_px"] = ours.View().width() * ours.View().height();
+  state.counters["rows"] = ours.View().height() / ours.w.Memo().LineHeight();
+}
+BENCHMARK(BM_Ours_PaintPage)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_Baseline_PaintPage(benchmark::State& state) {
+  Baseline base;
+  base.Load();
+  QTextCursor c(base.edit.document());
+  c.setPosition(base.edit.document()->characterCount() / 2);
+  base.edit.setTextCursor(c);
+  base.edit.ensureCursorVisible();
+  for (auto _ : state) base.Paint();
+  state.counters["view_px"] = base.View().width() * base.View().height();
+  state.counters["rows"] = base.View().height() / QFontMetrics(bench::BenchFont()).lineSpacing();
+}
+BENCHMARK(BM_Baseline_PaintPage)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// --- one long line: "; " and "x abc" over and over, a comment of 5 or 20 MB ---
+// The argument is the line's size in MB. The caret stands at the line's end, so the view is
+// scrolled to the right.
+
+std::string LongLine(int64_t megabytes) {
+  std::string s = "; ";
+  const auto n = static_cast<size_t>(megabytes) * 1000 * 1000 / 5;
+  s.reserve(2 + n * 5);
+  for (size_t i = 0; i < n; ++i) s += "x abc";
+  return s;
+}
+
+void OursAtLongLineEnd(Ours& ours, int64_t megabytes) {
+  ours.Load(LongLine(megabytes));
+  ours.FinishLayout();
+  ours.w.Memo().SetSelStart(ours.w.Memo().CharCount());
+  ours.w.Memo().ScrollInView();
+  ours.Paint();
+}
+
+void BaselineAtLongLineEnd(Baseline& base, int64_t megabytes) {
+  base.Load(LongLine(megabytes));
+  base.edit.moveCursor(QTextCursor::End);
+  base.edit.ensureCursorVisible();
+  base.Paint();
+}
+
+void BM_Ours_KeystrokeAtLongLineEnd(benchmark::State& state) {
+  Ours ours;
+  OursAtLongLineEnd(ours, state.range(0));
+  double longest = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    ours.w.Input().KeyDown('X', 0);
+    ours.w.Input().KeyPress('x');
+    ours.Paint();
+    longest = std::max(longest, Ms(std::chrono::steady_clock::now() - t0));
+  }
+  state.counters["max_ms"] = longest;
+}
+BENCHMARK(BM_Ours_KeystrokeAtLongLineEnd)
+    ->Arg(5)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void BM_Baseline_KeystrokeAtLongLineEnd(benchmark::State& state) {
+  Baseline base;
+  BaselineAtLongLineEnd(base, state.range(0));
+  double longest = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    base.edit.insertPlainText("x");
+    base.Paint();
+    longest = std::max(longest, Ms(std::chrono::steady_clock::now() - t0));
+  }
+  state.counters["max_ms"] = longest;
+}
+BENCHMARK(BM_Baseline_KeystrokeAtLongLineEnd)
+    ->Arg(5)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_Ours_PaintLongLinePage(benchmark::State& state) {
+  Ours ours;
+  OursAtLongLineEnd(ours, state.range(0));
+  for (auto _ : state) ours.Paint();
+}
+BENCHMARK(BM_Ours_PaintLongLinePage)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Baseline_PaintLongLinePage(benchmark::State& state) {
+  Baseline base;
+  BaselineAtLongLineEnd(base, state.range(0));
+  for (auto _ : state) base.Paint();
+}
+BENCHMARK(BM_Baseline_PaintLongLinePage)
+    ->Arg(5)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// A click in the middle of the view: the character under it.
+void BM_Ours_HitTestLongLine(benchmark::State& state) {
+  Ours ours;
+  OursAtLongLineEnd(ours, state.range(0));
+  for (auto _ : state) {
+    scrivlet::TScrivNavigator nav(ours.w.Memo());
+    nav.SetFromPoint(kWidth / 2, ours.w.Memo().LineHeight() / 2);
+    benchmark::DoNotOptimize(nav.Offset());
+  }
+}
+BENCHMARK(BM_Ours_HitTestLongLine)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_Baseline_HitTestLongLine(benchmark::State& state) {
+  Baseline base;
+  BaselineAtLongLineEnd(base, state.range(0));
+  const int y = QFontMetrics(bench::BenchFont()).lineSpacing() / 2;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(base.edit.cursorForPosition(QPoint(kWidth / 2, y)).position());
+}
+BENCHMARK(BM_Baseline_HitTestLongLine)
+    ->Arg(5)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// --- the caret blinking in an idle editor at the long line's end ---
+// The event loop runs for a second with the caret blinking every 100 ms; a timer that asks
+// to run every 10 ms tells how long the loop was kept from it.
+
+class PaintedArea : public QObject {
+ public:
+  int64_t Pixels = 0;
+  int64_t Paints = 0;
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+        Pixels += static_cast<int64_t>(r.width()) * r.height();
+      ++Paints;
+    }
+    return QObject::eventFilter(object, event);
+  }
+};
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void IdleWithBlinkingCaret(benchmark::State& state, QWidget& top, QWidget& focus,
+                           QWidget& viewport) {
+  QApplication::setCursorFlashTime(200);
+  top.raise();
+  top.activateWindow();
+  QApplication::setActiveWindow(&top);
+  focus.setFocus();
+  QCoreApplication::processEvents();
+  if (!focus.hasFocus()) state.SkipWithError("the editor has no focus: its caret does not blink");
+  PaintedArea area;
+  viewport.installEventFilter(&area);
+  double cpu = 0, gap = 0;
+  int64_t blinks = 0;
+  for (auto _ : state) {
+    area.Pixels = area.Paints = 0;
+    QElapsedTimer clock;
+    clock.start();
+    int64_t last = 0;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+      gap = std::max(gap, static_cast<double>(clock.elapsed() - last));
+      last = clock.elapsed();
+    });
+    probe.start(10);
+    const double cpu0 = ThreadCpuMs();
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    cpu =
+        (ThreadCpuMs() - cpu0) * 1000.0 / static_cast<double>(std::max<qint64>(1, clock.elapsed()));
+    blinks = area.Paints;
+  }
+  viewport.removeEventFilter(&area);
+  state.counters["cpu_ms_per_s"] = cpu;
+  state.counters["max_gap_ms"] = gap;
+  state.counters["blinks"] = static_cast<double>(blinks);
+  state.counters["px_per_blink"] =
+      blinks > 0 ? static_cast<double>(area.Pixels) / static_cast<double>(blinks) : 0;
+}
+
+// Argument 0: the caret in the middle of the 10 MB source; 5: at the end of the 5 MB line.
+void BM_Ours_IdleBlink(benchmark::State& state) {
+  Ours ours;
+  if (state.range(0) == 0) {
+    ours.Load();
+    ours.FinishLayout();
+    ours.w.Memo().SetSelStart(ours.w.Memo().CharCount() / 2);
+    ours.w.Memo().ScrollInView();
+  } else {
+    OursAtLongLineEnd(ours, state.range(0));
+  }
+  IdleWithBlinkingCaret(state, ours.w, ours.w, *ours.w.viewport());
+}
+BENCHMARK(BM_Ours_IdleBlink)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Baseline_IdleBlink(benchmark::State& state) {
+  Baseline base;
+  if (state.range(0) == 0) {
+    base.Load();
+    QTextCursor c(base.edit.document());
+    c.setPosition(base.edit.document()->characterCount() / 2);
+    base.edit.setTextCursor(c);
+    base.edit.ensureCursorVisible();
+  } else {
+    BaselineAtLongLineEnd(base, state.range(0));
+  }
+  IdleWithBlinkingCaret(state, base.edit, base.edit, *base.edit.viewport());
+}
+BENCHMARK(BM_Baseline_IdleBlink)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+#ifdef QV_HAVE_QSCINTILLA
+// The same rules as a QScintilla lexer: ";" comments and quoted strings to the line end,
+// the mnemonics as whole words without regard to case.
+class AsmLexer : public QsciLexerCustom {
+ public:
+  enum { kDefault, kKeyword, kString, kComment };
+  explicit AsmLexer(QObject* parent) : QsciLexerCustom(parent) {
+    for (const char* k : bench::kMnemonics) keywords_.insert(QByteArray(k));
+  }
+  const char* language() const override { return "QV assembly"; }
+  QString description(int style) const override { return style <= kComment ? "style" : ""; }
+  QColor defaultColor(int style) const override {
+    switch (style) {
+      case kKeyword: return QColor(0x80, 0, 0);
+      case kString: return QColor(0, 0x80, 0);
+      case kComment: return Qt::gray;
+      default: return Qt::black;
+    }
+  }
+  QFont defaultFont(int style) const override {
+    QFont f = bench::BenchFont();
+    f.setBold(style == kKeyword);
+    return f;
+  }
+  void styleText(int start, int end) override {
+    QsciScintilla* e = editor();
+    if (e == nullptr || end <= start) return;
+    text_.resize(end - start + 1);
+    e->SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, start, end, text_.data());
+    startStyling(start);
+    int i = 0;
+    const int n = end - start;
+    auto run = [&](int to, int style) {
+      setStyling(to - i, style);
+      i = to;
+    };
+    while (i < n) {
+      const char c = text_[i];
+      int j = i;
+      if (c == ';') {
+        while (j < n && text_[j] != '\r' && text_[j] != '\n') ++j;
+        run(j, kComment);
+      } else if (c == '"') {
+        ++j;
+        while (j < n && text_[j] != '"' && text_[j] != '\r' && text_[j] != '\n') ++j;
+        run(std::min(n, j + 1), kString);
+      } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+        while (j < n && (std::isalnum(static_cast<unsigned char>(text_[j])) || text_[j] == '_'))
+          ++j;
+        run(j, keywords_.contains(QByteArray(text_.data() + i, j - i).toUpper()) ? kKeyword
+                                                                                 : kDefault);
+      } else {
+        run(i + 1, kDefault);
+      }
+    }
+  }
+
+ private:
+  QSet<QByteArray> keywords_;
+  std::vector<char> text_;
+};
+
+struct Scintilla {
+  QsciScintilla edit;
+  AsmLexer* lexer;
+  QImage image{kWidth, kHeight, QImage::Format_RGB32};
+  Scintilla() : lexer(new AsmLexer(&edit)) {
+    edit.setLexer(lexer);
+    edit.setWrapMode(QsciScintilla::WrapNone);
+    edit.setMarginWidth(1, 0);
+    edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    edit.SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 100);
+    ShowOffScreen(edit);
+  }
+  QSize View() const { return edit.viewport()->size(); }
+  void Load(const std::string& t) {
+    edit.setText(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
+  }
+  void Paint() { edit.viewport()->render(&image); }
+  void AtEnd() {
+    edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    Paint();
+  }
+};
+
+void BM_QScintilla_PaintPage(benchmark::State& state) {
+  Scintilla sci;
+  sci.Load(bench::TenMegabyteSource());
+  sci.edit.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, sci.edit.length() / 2);
+  for (auto _ : state) sci.Paint();
+  state.counters["view_px"] = sci.View().width() * sci.View().height();
+}
+BENCHMARK(BM_QScintilla_PaintPage)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_QScintilla_KeystrokeAtLongLineEnd(benchmark::State& state) {
+  Scintilla sci;
+  sci.Load(LongLine(state.range(0)));
+  sci.AtEnd();
+  double longest = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    sci.edit.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1, "x");
+    sci.Paint();
+    longest = std::max(longest, Ms(std::chrono::steady_clock::now() - t0));
+  }
+  state.counters["max_ms"] = longest;
+}
+BENCHMARK(BM_QScintilla_KeystrokeAtLongLineEnd)
+    ->Arg(5)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void BM_QScintilla_PaintLongLinePage(benchmark::State& state) {
+  Scintilla sci;
+  sci.Load(LongLine(state.range(0)));
+  sci.AtEnd();
+  for (auto _ : state) sci.Paint();
+}
+BENCHMARK(BM_QScintilla_PaintLongLinePage)
+    ->Arg(5)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void BM_QScintilla_HitTestLongLine(benchmark::State& state) {
+  Scintilla sci;
+  sci.Load(LongLine(state.range(0)));
+  sci.AtEnd();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        sci.edit.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT, kWidth / 2, 5));
+}
+BENCHMARK(BM_QScintilla_HitTestLongLine)
+    ->Arg(5)
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void BM_QScintilla_IdleBlink(benchmark::State& state) {
+  Scintilla sci;
+  if (state.range(0) == 0) {
+    sci.Load(bench::TenMegabyteSource());
+    sci.edit.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, sci.edit.length() / 2);
+  } else {
+    sci.Load(LongLine(state.range(0)));
+    sci.AtEnd();
+  }
+  IdleWithBlinkingCaret(state, sci.edit, sci.edit, *sci.edit.viewport());
+}
+BENCHMARK(BM_QScintilla_IdleBlink)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
 
 }  // namespace
 

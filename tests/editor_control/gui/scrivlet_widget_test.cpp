@@ -10,9 +10,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTest>
 #include <sstream>
+#include <vector>
 
 #include "editor_control/gui/scrivlet_widget.h"
 
@@ -315,6 +318,38 @@ TEST_F(ScrivletWidgetTest, ALongSessionOfKeysAndMouseLeavesCtrlESilent) {
   QTest::keyClick(w_, Qt::Key_E, Qt::ControlModifier);
   EXPECT_EQ(errors, "");
   EXPECT_NO_THROW(w_->Memo().SelfTest());
+}
+
+// What the viewport is asked to repaint, event by event.
+class PaintRecorder : public QObject {
+ public:
+  std::vector<QRegion> Regions;
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Paint)
+      Regions.push_back(static_cast<QPaintEvent*>(event)->region());
+    return QObject::eventFilter(object, event);
+  }
+};
+
+TEST_F(ScrivletWidgetTest, ABlinkOfTheCaretRepaintsTheCaretAndNothingElse) {
+  const int flash = QApplication::cursorFlashTime();
+  QApplication::setCursorFlashTime(100);  // a blink every 50 ms
+  Load("; " + std::string(20000, 'x') + "\r\nsecond line");
+  w_->Memo().SetSelStart(12000);
+  w_->Memo().ScrollInView();
+  w_->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(w_->hasFocus());
+  const QRect caret = w_->CaretArea();
+  ASSERT_TRUE(w_->viewport()->rect().contains(caret));
+  PaintRecorder recorder;
+  w_->viewport()->installEventFilter(&recorder);
+  QTest::qWait(300);
+  w_->viewport()->removeEventFilter(&recorder);
+  QApplication::setCursorFlashTime(flash);
+  ASSERT_GE(recorder.Regions.size(), 2u) << "the caret blinks";
+  for (const QRegion& r : recorder.Regions)
+    EXPECT_EQ(r.boundingRect(), caret) << "a blink repaints the caret's rectangle only";
 }
 
 }  // namespace
