@@ -419,11 +419,9 @@ void TScrivLayout::ScanSections(TScrivNavigator& from, TScrivNavigator& to) {
   bool changed = false;
   for (int32_t i = first; i < table.Count(); ++i) {
     changed = RescanParagraph(i);
-    if (i >= last && !changed) {
-      last = i;
-      break;
-    }
     last = i;
+    // The edited paragraphs are all scanned; behind them only as far as the state changes.
+    if (i >= edited && !changed) break;
     if (sliced && i >= edited && i + 1 < table.Count() &&
         table.Items(i + 1).FirstLine > bottom_line)
       break;
