@@ -1,6 +1,7 @@
 #include "build_debug/tools/tarn_bridge.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -34,10 +35,23 @@ std::string WithSlash(std::string folder) {
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
+  bytes.clear();
+  // Read in one piece where the size is known (a large cross-reference read in small pieces
+  // costs the UI thread more than its parsing); the size is a hint only, since the file may
+  // change while it is read.
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
   // A read that fails under the buffer (a folder in the file's place, a device error) raises
   // out of the stream buffer instead of setting the stream's state.
   try {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!ec && size > 0) {
+      bytes.resize(static_cast<std::size_t>(size));
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    std::array<char, 1 << 16> chunk;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0)
+      bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
   } catch (const std::ios_base::failure&) {
     return false;
   }
