@@ -30,11 +30,6 @@ void EventGapLog::Tick(Clock::time_point now) {
     Append("gap " + Milliseconds(gap) + " ms at " + Milliseconds(now - first_) + " ms");
 }
 
-void EventGapLog::Restart() {
-  started_ = false;
-  longest_ = {};
-}
-
 void EventGapLog::WriteLongest() const { Append("longest " + Milliseconds(longest_) + " ms"); }
 
 void EventGapLog::Append(const std::string& line) const {

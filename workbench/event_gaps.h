@@ -20,8 +20,9 @@ class EventGapLog {
   // One turn of the loop. Throws when the log cannot be written: a run measured from outside
   // must not look quieter than it was.
   void Tick(Clock::time_point now);
-  // Forgets the gaps so far; the next tick starts a new measure (a driver timing one step).
-  void Restart();
+  // Forgets the longest gap so far: a driver timing one step restarts just before it, and the
+  // gap that the step holds the loop up for counts from the tick before it.
+  void Restart() { longest_ = {}; }
   // The longest gap since the start or the last Restart.
   Clock::duration Longest() const { return longest_; }
   // Appends "longest <ms> ms".

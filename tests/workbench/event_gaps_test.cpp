@@ -33,11 +33,10 @@ TEST(EventGapLogTest, GapsFromTheThresholdOnAreLoggedAndTheLongestKept) {
   log.WriteLongest();
   EXPECT_EQ(Read(file), "gap 50.0 ms at 55.0 ms\ngap 412.5 ms at 472.5 ms\nlongest 412.5 ms\n");
 
-  // After a restart the first tick only starts the measure: the pause before it is no gap.
+  // A restart forgets the longest; the gap from the tick before it on counts.
   log.Restart();
   EXPECT_EQ(log.Longest(), Clock::duration::zero());
-  log.Tick(t0 + milliseconds(5000));
-  log.Tick(t0 + milliseconds(5020));
+  log.Tick(t0 + milliseconds(497));
   EXPECT_EQ(log.Longest(), milliseconds(20));
 }
 
