@@ -5,8 +5,9 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <future>
 #include <system_error>
+#include <thread>
 
 #include "build_debug/image/object_image.h"
 #include "build_debug/tools/tool_install.h"
@@ -141,13 +142,7 @@ int TarnUnit::TarnAssemble(const std::string& source_name, bool basic_output) {
       result = kTarnNotRun;
     } else if (exit_code != 0 && exit_code != 2) {
       return exit_code;  // nothing to read back; the last build stays
-    } else if (!ReadTarnMap()) {
-      result = kTarnMapUnread;
-    } else if (!ReadTarnObj()) {
-      result = kTarnObjUnread;
-    } else if (!ReadTarnSym()) {
-      result = kTarnSymUnread;
-    } else {
+    } else if (result = ReadBack(); result == 0) {
       CommitReadBack();
       return exit_code;
     }
@@ -189,6 +184,26 @@ bool TarnUnit::ReadTarnObj() {
 bool TarnUnit::ReadTarnSym() {
   std::string text;
   return ReadWholeFile(OutputName(".sym"), text) && ParseTarnSym(text, pending_);
+}
+
+int TarnUnit::ReadBack() {
+  auto read = [this] {
+    return !ReadTarnMap()   ? kTarnMapUnread
+           : !ReadTarnObj() ? kTarnObjUnread
+           : !ReadTarnSym() ? kTarnSymUnread
+                            : 0;
+  };
+  if (!reading_wait_) return read();
+  // Only the pending read-back is written there; what the windows ask about is the current
+  // one, which changes after the hand-back.
+  std::packaged_task<int()> task(read);
+  std::future<int> result = task.get_future();
+  std::thread reader(std::move(task));
+  do {
+    reading_wait_();
+  } while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready);
+  reader.join();
+  return result.get();  // an exception of the reader comes out here
 }
 
 void TarnUnit::CommitReadBack() {

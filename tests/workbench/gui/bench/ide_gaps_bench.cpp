@@ -158,6 +158,12 @@ TEST_F(IdeGaps, AssembleOfHalfAMillionSymbols) {
              [&] { form_->ClickMenuItem(main_menu::RunAssembleMENUITM); });
   EXPECT_TRUE(session_->AssembleCompile().LastBuildOk());
   EXPECT_GE(session_->Tarn().Symbols().size(), 512'000u);
+  // The reading back of the three files alone, on this thread, for comparison.
+  build_debug::TarnUnit& tarn = session_->Tarn();
+  const Clock::time_point start = Clock::now();
+  EXPECT_TRUE(tarn.ReadTarnMap() && tarn.ReadTarnObj() && tarn.ReadTarnSym());
+  std::printf("%-50s %8.1f ms\n", "  reading .map, .obj and .sym on one thread",
+              Ms(Clock::now() - start));
 }
 
 }  // namespace
