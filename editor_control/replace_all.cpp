@@ -200,8 +200,8 @@ int32_t TScrivlet::ReplaceAll(std::string_view text, std::string_view replacemen
     }
     Select(piece.old_end + shift, piece.old_start + shift);
     InsertTextBuf(std::string_view(out).substr(piece.new_begin, piece.new_end - piece.new_begin));
-    shift += static_cast<int32_t>(piece.new_end - piece.new_begin) -
-             (piece.old_end - piece.old_start);
+    shift +=
+        static_cast<int32_t>(piece.new_end - piece.new_begin) - (piece.old_end - piece.old_start);
   }
   EndUpdate();
   return count;

@@ -188,8 +188,7 @@ bool ParseTarnSym(std::string_view text, TarnReadBack& read_back) {
   if (!lines.Next(line) || !lines.Next(line)) return false;
   std::size_t blank = line.find(' ');
   std::int32_t count = 0;
-  if (blank == std::string_view::npos || !ParseDecimal(line.substr(0, blank), count) ||
-      count < 0) {
+  if (blank == std::string_view::npos || !ParseDecimal(line.substr(0, blank), count) || count < 0) {
     return false;
   }
   if (!lines.Next(line) || !lines.Next(line)) return false;

@@ -31,8 +31,7 @@ std::chrono::milliseconds GapThreshold() {
                                                   : std::chrono::milliseconds(50);
 }
 
-int Run(QApplication& app, const std::vector<std::string>& parameters,
-        gui::QtEventPoster& events) {
+int Run(QApplication& app, const std::vector<std::string>& parameters, gui::QtEventPoster& events) {
   // QVKEY_BOX_LOG runs the program without a user: boxes go to the log and are answered from
   // QVKEY_BOX_ANSWERS, dialogs are accepted.
   const std::string box_log = Environment("QVKEY_BOX_LOG");

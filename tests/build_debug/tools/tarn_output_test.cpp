@@ -302,8 +302,8 @@ TEST(ParseTarnSymTest, FieldsAreSplitAtRunsOfBlanksAsSplitTokensSplitsThem) {
   } cases[] = {
       {"tabs between fields", "loop\tADDR\t \t00000001\t0012", true, 1, 12},
       {"more fields than four", "loop ADDR 00000001 0012 extra", true, 1, 12},
-      {"a blank at the line's end leaves an empty fifth field", "loop ADDR 00000001 0012 ", true,
-       1, 12},
+      {"a blank at the line's end leaves an empty fifth field", "loop ADDR 00000001 0012 ", true, 1,
+       12},
       {"three fields and a blank: the fourth is empty", "loop ADDR 00000001 ", false, 0, 0},
       {"the last line without its break", "loop ADDR 00000001 0012", true, 1, 12},
   };

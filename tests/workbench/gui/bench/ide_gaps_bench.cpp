@@ -131,9 +131,9 @@ class IdeGaps : public testing_gui::RealTarnSessionTest {
     boxes_.Answer(platform::kAnswerOk);
     LongestGap(what, [&] { replace.ReplaceAllBTN->click(); });
     ASSERT_EQ(boxes_.Boxes().size(), boxes + 1);
-    EXPECT_EQ(boxes_.Boxes().back().text, "Replaced: " + find.toStdString() + "\rwith: " +
-                                              put.toStdString() + "\r" + std::to_string(count) +
-                                              " times.");
+    EXPECT_EQ(boxes_.Boxes().back().text, "Replaced: " + find.toStdString() +
+                                              "\rwith: " + put.toStdString() + "\r" +
+                                              std::to_string(count) + " times.");
   }
 
   gui::WaitingProcessRunner waiting_{processes_};
