@@ -497,14 +497,20 @@ void TScrivLayout::ScanSections(TScrivNavigator& from, TScrivNavigator& to) {
   bool changed = false;
   for (int32_t i = first; i < table.Count(); ++i) {
     changed = RescanParagraph(i);
-    if (i >= last && !changed) {
-      last = i;
+    last = i;
+    // The edited paragraphs are all scanned; behind them only as far as the state changes.
+    if (i >= edited && !changed) break;
+    if (sliced && i + 1 < table.Count() && table.Items(i + 1).FirstLine > bottom_line) {
+      // A change over many paragraphs (Replace All) leaves those below the window to the
+      // slices as well, which scan them in order.
+      if (i < edited) {
+        for (int32_t j = i + 1; j <= edited; ++j)
+          table.Items(j).Flags &=
+              static_cast<uint8_t>(~(pfKeysScanned | pfKeywordsScanned | pfFormatted));
+        AddToBacklog(i + 1, edited);
+      }
       break;
     }
-    last = i;
-    if (sliced && i >= edited && i + 1 < table.Count() &&
-        table.Items(i + 1).FirstLine > bottom_line)
-      break;
   }
   table.NoteScanned(first, last);
   last_scan_from_ = from.Offset();

@@ -4,6 +4,7 @@
 // paragraph behind it each time, which on a long line or a long text grows with the square.
 
 #include <algorithm>
+#include <vector>
 
 #include "editor_control/flag_scope.h"
 #include "editor_control/scrivlet.h"
@@ -33,7 +34,16 @@ std::string AsInserted(std::string_view text) {
 }
 
 constexpr int32_t kProgressStep = 1 << 16;  // characters scanned between two reports
+constexpr size_t kCommitStep = 1 << 18;     // new text put in between two reports
 constexpr int kLineStart = -1;              // no character before: a paragraph's start
+
+// A stretch of the old text and the new text that takes its place. A large Replace All puts
+// its text in by pieces that end at a paragraph start, with a report between two pieces, so
+// that the window paints and its Cancel answers while a million lines change.
+struct Piece {
+  int32_t old_start, old_end;
+  size_t new_begin, new_end;
+};
 
 }  // namespace
 
@@ -90,6 +100,18 @@ int32_t TScrivlet::ReplaceAll(std::string_view text, std::string_view replacemen
     return progress(at, total) && edit_count_ == edits_at_start;
   };
 
+  std::vector<Piece> pieces;
+  // A piece ends at the start of the paragraph of a later hit, once its text is large enough.
+  auto cut_before = [&](int32_t para) {
+    const Piece& open = pieces.back();
+    if (out.size() - open.new_begin < kCommitStep || para <= emit_para) return;
+    emit_to(para, 0);
+    const int32_t at = Table.Items(para).StartOffset;
+    pieces.back().old_end = at;
+    pieces.back().new_end = out.size();
+    pieces.push_back({at, -1, out.size(), 0});
+  };
+
   for (int32_t i = 0; i < Table.Count(); ++i) {
     const TParagraph& p = Table.Items(i);
     const std::string_view raw = TextOf(p);
@@ -119,7 +141,9 @@ int32_t TScrivlet::ReplaceAll(std::string_view text, std::string_view replacemen
         first = at;
         emit_para = i;
         emit_pos = q;
+        pieces.push_back({first, -1, 0, 0});
       }
+      cut_before(i);
       emit_to(i, q);
       // A hit that switches a style on or off leaves the switch behind the text put in,
       // as a change of the selection does.
@@ -147,11 +171,39 @@ int32_t TScrivlet::ReplaceAll(std::string_view text, std::string_view replacemen
     }
   }
   if (count == 0) return 0;
-  Select(last_end, first);
+  pieces.back().old_end = last_end;
+  pieces.back().new_end = out.size();
   // The text goes in as built, each hit's style switches kept above: the edits a typed change
   // brings along are not made over the text between the hits, which stays as it was.
   FlagScope verbatim(verbatim_, true);
-  InsertTextBuf(out);
+  if (pieces.size() == 1) {
+    Select(last_end, first);
+    InsertTextBuf(out);
+    return count;
+  }
+  // The pieces in text order, one undo step: each one shifts those behind it by its change of
+  // length. A cancel between two takes back the ones put in.
+  BeginUpdate();
+  int32_t shift = 0;
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    const Piece& piece = pieces[k];
+    if (k > 0 && progress) {
+      // The scan is over: every character is searched; what is left is putting the text in.
+      RefreshAfterChange();
+      const int64_t edits = edit_count_;
+      if (!progress(CharCount(), CharCount()) || edit_count_ != edits) {
+        EndUpdate();
+        Undo();
+        FreeRedoRecords();
+        return -1;
+      }
+    }
+    Select(piece.old_end + shift, piece.old_start + shift);
+    InsertTextBuf(std::string_view(out).substr(piece.new_begin, piece.new_end - piece.new_begin));
+    shift +=
+        static_cast<int32_t>(piece.new_end - piece.new_begin) - (piece.old_end - piece.old_start);
+  }
+  EndUpdate();
   return count;
 }
 

@@ -186,9 +186,10 @@ class TScrivlet {
   // Replace All: every hit FindText finds going forward from the text's start, each search
   // going on behind the text put in, replaced by one change (one undo record) built in one
   // pass, so the time grows with the text and the hits. `progress`, when set, hears now and
-  // then how far the scan has come; false from it cancels. The number replaced; -1 when
-  // cancelled (or the text changed meanwhile), the text then as it was. The caret ends
-  // behind the change.
+  // then how far the scan has come, and, while a large new text goes in by pieces (one undo
+  // step all the same), between two pieces with done = total; false from it cancels. The
+  // number replaced; -1 when cancelled (or the text changed meanwhile), the text then as it
+  // was. The caret ends behind the change.
   using TReplaceProgress = std::function<bool(int32_t done, int32_t total)>;
   int32_t ReplaceAll(std::string_view text, std::string_view replacement, bool whole_word,
                      bool match_case, const TReplaceProgress& progress = {});

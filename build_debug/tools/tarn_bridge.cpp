@@ -1,11 +1,13 @@
 #include "build_debug/tools/tarn_bridge.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <future>
 #include <system_error>
+#include <thread>
 
 #include "build_debug/image/object_image.h"
 #include "build_debug/tools/tool_install.h"
@@ -33,10 +35,23 @@ std::string WithSlash(std::string folder) {
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
+  bytes.clear();
+  // Read in one piece where the size is known (a large cross-reference read in small pieces
+  // costs the UI thread more than its parsing); the size is a hint only, since the file may
+  // change while it is read.
+  std::error_code ec;
+  const std::uintmax_t size = fs::file_size(path, ec);
   // A read that fails under the buffer (a folder in the file's place, a device error) raises
   // out of the stream buffer instead of setting the stream's state.
   try {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!ec && size > 0) {
+      bytes.resize(static_cast<std::size_t>(size));
+      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
+    std::array<char, 1 << 16> chunk;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0)
+      bytes.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
   } catch (const std::ios_base::failure&) {
     return false;
   }
@@ -130,13 +145,7 @@ int TarnUnit::TarnAssemble(const std::string& source_name, bool basic_output) {
       result = kTarnNotRun;
     } else if (exit_code != 0 && exit_code != 2) {
       return exit_code;  // nothing to read back; the last build stays
-    } else if (!ReadTarnMap()) {
-      result = kTarnMapUnread;
-    } else if (!ReadTarnObj()) {
-      result = kTarnObjUnread;
-    } else if (!ReadTarnSym()) {
-      result = kTarnSymUnread;
-    } else {
+    } else if (result = ReadBack(); result == 0) {
       CommitReadBack();
       return exit_code;
     }
@@ -178,6 +187,26 @@ bool TarnUnit::ReadTarnObj() {
 bool TarnUnit::ReadTarnSym() {
   std::string text;
   return ReadWholeFile(OutputName(".sym"), text) && ParseTarnSym(text, pending_);
+}
+
+int TarnUnit::ReadBack() {
+  auto read = [this] {
+    return !ReadTarnMap()   ? kTarnMapUnread
+           : !ReadTarnObj() ? kTarnObjUnread
+           : !ReadTarnSym() ? kTarnSymUnread
+                            : 0;
+  };
+  if (!reading_wait_) return read();
+  // Only the pending read-back is written there; what the windows ask about is the current
+  // one, which changes after the hand-back.
+  std::packaged_task<int()> task(read);
+  std::future<int> result = task.get_future();
+  std::thread reader(std::move(task));
+  do {
+    reading_wait_();
+  } while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready);
+  reader.join();
+  return result.get();  // an exception of the reader comes out here
 }
 
 void TarnUnit::CommitReadBack() {

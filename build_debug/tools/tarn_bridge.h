@@ -65,6 +65,12 @@ class TarnUnit {
   // "1.51.07", with " DBG" for a debug build; empty when tarn cannot run.
   std::string TarnVersionText() const;
 
+  // Turns the UI's event loop while TarnAssemble reads tarn's files on a worker thread (the
+  // cross-reference of half a million symbols takes longer than a frame); called until the
+  // read-back is handed back. Unset, the files are read on the calling thread.
+  using ReadingWait = std::function<void()>;
+  void SetReadingWait(ReadingWait turn) { reading_wait_ = std::move(turn); }
+
   // The readers of one run's files, into the pending read-back (committed by TarnAssemble).
   [[nodiscard]] bool ReadTarnMap();
   [[nodiscard]] bool ReadTarnObj();
@@ -113,6 +119,8 @@ class TarnUnit {
   std::string ProgramFile() const { return tool_folder_ + kTarnProgramName; }
   std::string OutputName(const char* extension) const { return output_base_ + extension; }
   std::string Arguments(const std::string& source, bool basic_output) const;
+  // The three readers in turn: 0, or the result code of the first that failed.
+  int ReadBack();
   void CommitReadBack();
 
   ObjectImage& image_;
@@ -121,6 +129,7 @@ class TarnUnit {
   const workbench::EditorOptions& editor_options_;
   const workbench::IdeOptions& ide_options_;
   IrcCalModeSink set_irc_cal_mode_;
+  ReadingWait reading_wait_;
   ExternLangUnit extern_lang_;
 
   std::string tool_folder_;    // ends with "/"

@@ -41,31 +41,65 @@ bool IsWatchType(std::string_view name, std::uint8_t& type) {
   return true;
 }
 
-bool ReadSymbolLine(std::string_view line, std::vector<std::string>& fields,
-                    TarnReadBack& read_back) {
-  SplitTokens(line, fields, 0);
-  if (fields.size() < 4) return false;
-  const std::string& name = fields[0];
+// The fields of a ".sym" line the IDE reads: name, type, value, and bit/width or line. Split
+// as SplitTokens splits, at runs of blanks, with the last field stored even when empty; only
+// the first four are kept, and none is copied.
+struct SymbolFields {
+  std::array<std::string_view, 4> field;
+  std::size_t count = 0;
+};
+
+// The position behind the run of blanks at i. tarn pads a name to 34 columns: eight blanks are
+// passed over at a time.
+std::size_t SkipBlanks(std::string_view line, std::size_t i) {
+  constexpr std::string_view kEight = "        ";
+  while (line.size() - i >= kEight.size() && line.substr(i, kEight.size()) == kEight)
+    i += kEight.size();
+  while (i < line.size() && IsBlank(line[i])) ++i;
+  return i;
+}
+
+SymbolFields SplitSymbolLine(std::string_view line) {
+  SymbolFields out;
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < line.size() && out.count < out.field.size();) {
+    if (!IsBlank(line[i])) {
+      ++i;
+      continue;
+    }
+    out.field[out.count++] = line.substr(begin, i - begin);
+    i = SkipBlanks(line, i);
+    begin = i;
+  }
+  if (out.count < out.field.size()) out.field[out.count++] = line.substr(begin);
+  return out;
+}
+
+bool ReadSymbolLine(std::string_view line, TarnReadBack& read_back) {
+  const SymbolFields split = SplitSymbolLine(line);
+  if (split.count < 4) return false;
+  const auto& fields = split.field;
+  const std::string_view name = fields[0];
   if (!name.starts_with("__")) {
-    T_EXTLANG_SymbolInfo symbol{name, ValueField(fields[2]), -1};
-    if (!ParseDecimal(fields[3], symbol.Line)) return false;
-    read_back.Symbols.push_back(std::move(symbol));
+    std::int32_t number = 0;
+    if (!ParseDecimal(fields[3], number)) return false;
+    read_back.Symbols.push_back({std::string(name), ValueField(fields[2]), number});
     return true;
   }
   std::size_t colon = name.find(':');
-  if (colon == std::string::npos) {
+  if (colon == std::string_view::npos) {
     T_EXTLANG_SymbolInfo* info = name == kBreakName   ? &read_back.BreakInfo
                                  : name == kResetName ? &read_back.ResetInfo
                                                       : nullptr;
     if (info == nullptr) return true;  // __QV_FREQ, __TARN and the like: not the IDE's
-    T_EXTLANG_SymbolInfo found{name, ValueField(fields[2]), -1};
+    T_EXTLANG_SymbolInfo found{std::string(name), ValueField(fields[2]), -1};
     if (!ParseDecimal(fields[3], found.Line)) return false;
     *info = std::move(found);
     return true;
   }
-  if (std::string_view(name).substr(0, colon) != kWatchPrefix) return true;
+  if (name.substr(0, colon) != kWatchPrefix) return true;
   T_EXTLANG_WatchInfo watch;
-  watch.Name = name.substr(colon + 1);
+  watch.Name = std::string(name.substr(colon + 1));
   watch.Address = ParseHex(fields[2]);
   std::int32_t width = ParseHex(fields[3]);
   if (watch.Address < 0 || width < 0 || width > 0xFF) return false;
@@ -74,6 +108,24 @@ bool ReadSymbolLine(std::string_view line, std::vector<std::string>& fields,
   read_back.Watches.push_back(std::move(watch));
   return true;
 }
+
+// The lines of a text one after another, as TextLines gives them, without copying them.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : rest_(text) {}
+  // False at the end of the text.
+  bool Next(std::string_view& line) {
+    if (rest_.empty()) return false;
+    const std::size_t end = rest_.find('\n');
+    line = rest_.substr(0, end);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    return true;
+  }
+
+ private:
+  std::string_view rest_;
+};
 
 }  // namespace
 
@@ -130,25 +182,24 @@ bool ParseTarnSym(std::string_view text, TarnReadBack& read_back) {
   read_back.Watches.clear();
   read_back.BreakInfo = {};
   read_back.ResetInfo = {};
-  std::vector<std::string> lines = TextLines(text);
   // Line 1 is the title; line 2 "<count> symbols"; then an empty line and the column heading.
-  if (lines.size() < 2) return false;
-  std::size_t blank = lines[1].find(' ');
+  LineCursor lines(text);
+  std::string_view line;
+  if (!lines.Next(line) || !lines.Next(line)) return false;
+  std::size_t blank = line.find(' ');
   std::int32_t count = 0;
-  if (blank == std::string::npos ||
-      !ParseDecimal(std::string_view(lines[1]).substr(0, blank), count) || count < 0) {
+  if (blank == std::string_view::npos || !ParseDecimal(line.substr(0, blank), count) || count < 0) {
     return false;
   }
-  constexpr std::size_t kFirstSymbolLine = 4;
-  if (lines.size() < kFirstSymbolLine + static_cast<std::size_t>(count)) return false;
-  read_back.Symbols.reserve(static_cast<std::size_t>(count));
-  std::vector<std::string> fields;
+  if (!lines.Next(line) || !lines.Next(line)) return false;
+  // The count sizes the array only as far as the text could hold that many lines: a damaged
+  // count must not reserve gigabytes.
+  read_back.Symbols.reserve(std::min(static_cast<std::size_t>(count), text.size() / 2));
   for (std::int32_t i = 0; i < count; ++i) {
-    if (!ReadSymbolLine(lines[kFirstSymbolLine + static_cast<std::size_t>(i)], fields, read_back)) {
-      return false;
-    }
+    if (!lines.Next(line) || !ReadSymbolLine(line, read_back)) return false;
   }
-  read_back.Symbols.shrink_to_fit();
+  // The few lines that are not symbols (__QV_FREQ, __TARN, watches) leave too little room
+  // unused to pay for copying half a million symbols into a tighter array.
   read_back.Watches.shrink_to_fit();
   return true;
 }

@@ -242,6 +242,36 @@ TEST_F(FormatThreadTest, AQuoteThatTurnsTheRestOfTheTextAroundIsRescannedInSlice
   EXPECT_EQ(Colours(ref), Colours(fresh));
 }
 
+// Replace All over every line of a long text is one change: it rescans what the window shows at
+// once and leaves the rest to the slices, which end with every line highlighted as at once.
+TEST_F(FormatThreadTest, AChangeOverManyLinesIsRescannedInSlicesAndEndsAsAtOnce) {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += "MOV \"a\" b ; c\r\n";
+  s_->SetBounds(400, 60);
+  AddRunOnRules(*s_);
+  Load(*s_, text);
+  scheduler_.RunAll();
+  TScrivlet ref;
+  testing::LayOutAtOnce(ref, measurer_, 400, 60);
+  AddRunOnRules(ref);
+  Load(ref, text);
+  ASSERT_EQ(Colours(*s_), Colours(ref));
+  for (TScrivlet* m : {s_.get(), &ref}) {
+    EXPECT_EQ(m->ReplaceAll("b", "MOV", false, true), 300);
+  }
+  EXPECT_EQ(Colours(*s_).substr(0, 60), Colours(ref).substr(0, 60))
+      << "the window shows it right at once";
+  EXPECT_TRUE(scheduler_.pending) << "the rest is left to the slices";
+  EXPECT_NE(Colours(*s_), Colours(ref)) << "not every line was rescanned at once";
+  scheduler_.RunAll();
+  EXPECT_EQ(Colours(*s_), Colours(ref));
+  EXPECT_NO_THROW(s_->SelfTest());
+  s_->Undo();
+  ref.Undo();
+  scheduler_.RunAll();
+  EXPECT_EQ(Colours(*s_), Colours(ref));
+}
+
 TEST_F(FormatThreadTest, DestroyingTheControlForgetsTheSliceItAskedFor) {
   Load(*s_, ManyParagraphs(500));
   ASSERT_TRUE(scheduler_.pending);

@@ -195,5 +195,39 @@ TEST_F(HighlightingTest, KeywordsBesideMaskedTextSeeTheMaskCharacterThere) {
   }
 }
 
+// A change over several lines, as Replace All makes from its first hit to its last or a paste
+// of lines makes, leaves each of them highlighted, as the same change typed line by line
+// would; also when the change starts in a style a program applied (an error line's mark).
+TEST_F(HighlightingTest, AChangeOverSeveralLinesHighlightsEveryOneOfThem) {
+  AssemblerKeys();
+  const std::string text = "MOV RA.2\r\nMOVWF x\r\nMOV RA.2\r\nMOV RA.2 ; RA.2";
+  const struct {
+    const char* what;
+    bool marked;
+    bool replace_all;
+  } cases[] = {
+      {"Replace All", false, true},
+      {"Replace All from a marked line", true, true},
+      {"the same text put over the lines", false, false},
+      {"the same text put over the lines from a marked line", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load(s_, text);
+    if (c.marked) s_.ApplyStyleRange(0, 8, 0, false, 2, 0, 0xFFFF00, kNoColor, false);
+    const std::string first_line = Colours(s_).substr(0, 8);
+    ASSERT_EQ(Colours(s_), first_line + "|WWWWW..|MMM.....|MMM......cccccc");
+    if (c.replace_all) {
+      EXPECT_EQ(s_.ReplaceAll("RA.2", "RA.1", false, false), 4);
+    } else {
+      Edit(4, s_.CharCount(), "RA.1\r\nMOVWF x\r\nMOV RA.1\r\nMOV RA.1 ; RA.1");
+    }
+    EXPECT_EQ(Colours(s_).substr(8), "|WWWWW..|MMM.....|MMM......cccccc");
+    s_.Undo();
+    EXPECT_EQ(Colours(s_).substr(8), "|WWWWW..|MMM.....|MMM......cccccc");
+    s_.SelfTest();
+  }
+}
+
 }  // namespace
 }  // namespace scrivlet

@@ -134,5 +134,40 @@ TEST(ReplaceAllTest, TheProgressHearsTheScanAndCanCancelIt) {
   EXPECT_EQ(s.Text(), "z" + text);
 }
 
+// A large new text goes in by pieces with a report between two; it is one undo step all the
+// same, and a cancel between two pieces leaves the text as it was.
+TEST(ReplaceAllTest, ALargeChangeGoesInByPiecesAsOneStep) {
+  std::string text, after;
+  for (int i = 0; i < 200000; ++i) {
+    text += "x a\r\n";
+    after += "xy a\r\n";
+  }
+  TScrivlet s;
+  Load(s, text);
+  int after_scan = 0;
+  auto count_pieces = [&](int32_t done, int32_t total) {
+    if (done == total) ++after_scan;
+    return true;
+  };
+  EXPECT_EQ(s.ReplaceAll("x", "xy", false, false, count_pieces), 200000);
+  EXPECT_EQ(s.Text(), after);
+  EXPECT_GE(after_scan, 2) << "the new text went in by pieces";
+  EXPECT_EQ(s.UndoSteps(), 1);
+  s.SelfTest();
+  s.Undo();
+  EXPECT_EQ(s.Text(), text);
+  EXPECT_FALSE(s.CanUndo());
+  s.Redo();
+  EXPECT_EQ(s.Text(), after);
+
+  Load(s, text);
+  auto cancel_while_putting = [](int32_t done, int32_t total) { return done != total; };
+  EXPECT_EQ(s.ReplaceAll("x", "xy", false, false, cancel_while_putting), -1);
+  EXPECT_EQ(s.Text(), text);
+  EXPECT_FALSE(s.CanUndo());
+  EXPECT_FALSE(s.CanRedo());
+  s.SelfTest();
+}
+
 }  // namespace
 }  // namespace scrivlet

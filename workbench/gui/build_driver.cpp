@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "build_debug/image/object_image.h"
+#include "build_debug/tools/tarn_bridge.h"
 #include "code_page/windows_1252.h"
 #include "editor_control/gui/scrivlet_widget.h"
 #include "platform/message_box.h"
@@ -82,7 +83,12 @@ class BuildDriver::Editors : public build_debug::BuildEditors {
 
 BuildDriver::BuildDriver(TEditorFRM& form, workbench::IdeSession& session,
                          std::function<void()> image_built)
-    : form_(form), session_(session), image_built_(std::move(image_built)) {}
+    : form_(form), session_(session), image_built_(std::move(image_built)) {
+  // tarn's files are read beside the event loop: the window paints while half a million
+  // symbols are read, and the user's input waits for the build's end.
+  session_.Tarn().SetReadingWait(
+      [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+}
 
 void BuildDriver::AssembleCurrent() {
   form_.StatusLine("");

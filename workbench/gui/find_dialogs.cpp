@@ -69,6 +69,12 @@ workbench::FindOptions TFindDialogBase::Options() const {
   return options;
 }
 
+std::optional<scrivlet::gui::UnheldCharacter> TFindDialogBase::Unheld() const {
+  scrivlet::gui::UnheldCharacter unheld{};
+  if (scrivlet::gui::EditorTextFromQt(FindEdit->text(), &unheld)) return std::nullopt;
+  return unheld;
+}
+
 void TFindDialogBase::SetFindText(const std::string& text) {
   FindEdit->setText(scrivlet::gui::EditorTextToQt(text));
 }
@@ -182,6 +188,13 @@ TEditReplaceDialog::TEditReplaceDialog(QWidget* owner)
 
 std::string TEditReplaceDialog::ReplaceText() const {
   return scrivlet::gui::EditorTextFromQt(ReplaceEdit->text()).value_or(std::string());
+}
+
+std::optional<scrivlet::gui::UnheldCharacter> TEditReplaceDialog::Unheld() const {
+  if (auto unheld = TFindDialogBase::Unheld()) return unheld;
+  scrivlet::gui::UnheldCharacter unheld{};
+  if (scrivlet::gui::EditorTextFromQt(ReplaceEdit->text(), &unheld)) return std::nullopt;
+  return unheld;
 }
 
 void TEditReplaceDialog::UpdateButtons() {

@@ -5,8 +5,10 @@
 
 #include <QDialog>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "editor_control/gui/editor_text.h"
 #include "workbench/editor_find.h"
 
 class QCheckBox;
@@ -23,6 +25,10 @@ class TFindDialogBase : public QDialog, public workbench::FindDialogPlace {
   // The text and its options as the dialog holds them.
   workbench::FindOptions Options() const;
   void SetFindText(const std::string& text);
+  // The first character of the dialog's texts that the editor cannot hold: such a text can be
+  // neither found nor put in. The fields refuse it when typed, not when a program or a drop
+  // puts it there.
+  virtual std::optional<scrivlet::gui::UnheldCharacter> Unheld() const;
   // Called on show (true) and on close (false).
   std::function<void(bool open)> OnOpenChanged;
 
@@ -66,6 +72,7 @@ class TEditReplaceDialog : public TFindDialogBase {
  public:
   explicit TEditReplaceDialog(QWidget* owner);
   std::string ReplaceText() const;
+  std::optional<scrivlet::gui::UnheldCharacter> Unheld() const override;
   std::function<void()> OnFind;
   std::function<void()> OnReplace;
   std::function<void()> OnReplaceAll;

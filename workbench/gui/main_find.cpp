@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QRect>
 
+#include "editor_control/gui/editor_text.h"
 #include "editor_control/gui/scrivlet_widget.h"
 #include "resources/widget_names.h"
 #include "services/gui/guarded.h"
+#include "services/gui/text.h"
 #include "workbench/gui/editor_form.h"
 #include "workbench/gui/find_dialogs.h"
 #include "workbench/gui/old_editor_pane.h"
@@ -63,6 +65,13 @@ void MainWindowFind::BindCommands() {
   }
 }
 
+bool MainWindowFind::Refused(const TFindDialogBase& dialog) {
+  const std::optional<scrivlet::gui::UnheldCharacter> unheld = dialog.Unheld();
+  if (!unheld) return false;
+  form_.StatusLine(FromQt(scrivlet::gui::UnheldCharacterMessage(*unheld)));
+  return true;
+}
+
 std::string MainWindowFind::SelectedLine() const {
   scrivlet::gui::TScrivlet* editor = form_.CurrentScrivlet();
   if (editor == nullptr) return {};
@@ -89,7 +98,7 @@ void MainWindowFind::EditFindNext() {
     return;
   }
   scrivlet::gui::TScrivlet* editor = form_.CurrentScrivlet();
-  if (editor == nullptr) return;
+  if (editor == nullptr || Refused(*find_dialog_)) return;
   if (finder_.FindNext(editor->Memo(), find_dialog_->Options()))
     find_dialog_->KeepClearOf(CaretLine(*editor));
 }
@@ -106,12 +115,14 @@ void MainWindowFind::EditFindReplace() {
 }
 
 void MainWindowFind::Edit_FindDialogFind() {
+  if (Refused(*find_dialog_)) return;
   if (scrivlet::gui::TScrivlet* editor = form_.CurrentScrivlet())
     if (finder_.FindDialogFind(editor->Memo(), find_dialog_->Options(), *find_dialog_))
       find_dialog_->KeepClearOf(CaretLine(*editor));
 }
 
 void MainWindowFind::Edit_ReplaceDialogFind() {
+  if (Refused(*replace_dialog_)) return;
   if (scrivlet::gui::TScrivlet* editor = form_.CurrentScrivlet())
     if (finder_.FindNext(editor->Memo(), replace_dialog_->Options()))
       replace_dialog_->KeepClearOf(CaretLine(*editor));
@@ -119,7 +130,7 @@ void MainWindowFind::Edit_ReplaceDialogFind() {
 
 void MainWindowFind::Edit_ReplaceDialogReplace(bool all) {
   scrivlet::gui::TScrivlet* editor = form_.CurrentScrivlet();
-  if (editor == nullptr || editor->Memo().ReadOnly) return;
+  if (editor == nullptr || editor->Memo().ReadOnly || Refused(*replace_dialog_)) return;
   const workbench::FindOptions options = replace_dialog_->Options();
   if (all) {
     ReplaceAllProgress progress(&form_);

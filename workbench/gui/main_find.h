@@ -15,6 +15,7 @@ namespace gui {
 
 class TEditorFRM;
 class TEditFindDialog;
+class TFindDialogBase;
 class TEditReplaceDialog;
 
 class MainWindowFind {
@@ -42,6 +43,9 @@ class MainWindowFind {
   void Edit_FindDialogFind();
   void Edit_ReplaceDialogFind();
   void Edit_ReplaceDialogReplace(bool all);
+  // True, with the status line's word, when the dialog's texts hold a character the editor
+  // cannot hold: nothing is then found or replaced.
+  bool Refused(const TFindDialogBase& dialog);
   // The selected text of the editor in front, when it is one line.
   std::string SelectedLine() const;
 

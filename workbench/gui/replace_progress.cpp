@@ -14,9 +14,13 @@ ReplaceAllProgress::ReplaceAllProgress(QWidget* parent, std::chrono::millisecond
 ReplaceAllProgress::~ReplaceAllProgress() = default;
 
 bool ReplaceAllProgress::Step(std::int32_t done, std::int32_t total) {
-  if (!window_) {
-    if (since_start_.elapsed() < show_after_.count()) return true;
+  if (!window_ && since_start_.elapsed() >= show_after_.count())
     window_ = ShowCancelWindow("Replacing...", "Replace All", total, parent_);
+  if (!window_) {
+    // The painting and the timers get their turn; the user's input waits, since nothing may
+    // edit the text while it is being replaced.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return true;
   }
   window_->setMaximum(total);
   window_->setValue(done);

@@ -1,7 +1,8 @@
 #pragma once
 // Replace All's window for a long run: once the search has gone on for a second, a small
 // application-modal window shows how far it has come and offers Cancel, which leaves the text
-// as it was. A quick Replace All never shows it.
+// as it was. A quick Replace All never shows it. Each step, every few milliseconds of the
+// search or between two pieces of a large new text, lets the event loop turn.
 
 #include <QElapsedTimer>
 #include <QProgressDialog>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "tarn_harness.h"
@@ -445,6 +446,38 @@ TEST_F(TarnBridgeTest, OnlyTheOutputFilesThisUnitWroteAreDeleted) {
     left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, others);
+}
+
+// With a reading wait set, the files are read on another thread while the caller's wait turns
+// (at least once); the build that comes back is the same, and so is a failed read.
+TEST_F(TarnBridgeTest, FilesReadBesideTheWaitGiveTheSameBuild) {
+  s_.PlaceRealTarn();
+  ASSERT_TRUE(s_.tarn.TARN_Init(s_.tool_folder));
+  const std::string source = s_.Source("watch_break_reset.asm");
+  ASSERT_EQ(s_.tarn.TarnAssemble(source, false), 0);
+  const std::vector<T_EXTLANG_SymbolInfo> symbols = s_.tarn.Symbols();
+  const WordArray words = s_.image->WorkingImage;
+
+  MarkImage(*s_.image);
+  const std::thread::id caller = std::this_thread::get_id();
+  int turns = 0;
+  s_.tarn.SetReadingWait([&] {
+    EXPECT_EQ(std::this_thread::get_id(), caller);
+    ++turns;
+  });
+  ASSERT_EQ(s_.tarn.TarnAssemble(source, false), 0);
+  EXPECT_GE(turns, 1);
+  EXPECT_EQ(s_.image->WorkingImage, words);
+  ASSERT_EQ(s_.tarn.Symbols().size(), symbols.size());
+  for (std::size_t i = 0; i < symbols.size(); ++i) {
+    EXPECT_EQ(s_.tarn.Symbols()[i].Name, symbols[i].Name);
+    EXPECT_EQ(s_.tarn.Symbols()[i].Value, symbols[i].Value);
+  }
+
+  // tarn leaves no cross-reference: the read fails as it does on the caller's thread.
+  s_.PlaceStandIn("out=\"$(dirname \"$0\")/TARN Output\"; rm -f \"$out\"/*.sym; exit 0\n");
+  EXPECT_EQ(s_.tarn.TarnAssemble(source, false), kTarnSymUnread);
+  EXPECT_EQ(s_.image->WorkingImage, words) << "the last good build stays";
 }
 
 }  // namespace

@@ -293,5 +293,32 @@ TEST(ParseTarnSymTest, DamagedFilesAreRefused) {
   }
 }
 
+TEST(ParseTarnSymTest, FieldsAreSplitAtRunsOfBlanksAsSplitTokensSplitsThem) {
+  const struct {
+    const char* what;
+    const char* line;
+    bool read;
+    std::int32_t value, number;
+  } cases[] = {
+      {"tabs between fields", "loop\tADDR\t \t00000001\t0012", true, 1, 12},
+      {"more fields than four", "loop ADDR 00000001 0012 extra", true, 1, 12},
+      {"a blank at the line's end leaves an empty fifth field", "loop ADDR 00000001 0012 ", true, 1,
+       12},
+      {"three fields and a blank: the fourth is empty", "loop ADDR 00000001 ", false, 0, 0},
+      {"the last line without its break", "loop ADDR 00000001 0012", true, 1, 12},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TarnReadBack read;
+    std::string text = "Cross Reference\n1 symbols\n\nheading\n" + std::string(c.line);
+    ASSERT_EQ(ParseTarnSym(text, read), c.read);
+    if (!c.read) continue;
+    ASSERT_EQ(read.Symbols.size(), 1u);
+    EXPECT_EQ(read.Symbols[0].Name, "loop");
+    EXPECT_EQ(read.Symbols[0].Value, c.value);
+    EXPECT_EQ(read.Symbols[0].Line, c.number);
+  }
+}
+
 }  // namespace
 }  // namespace build_debug

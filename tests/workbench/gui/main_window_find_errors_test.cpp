@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -318,6 +319,64 @@ TEST_F(MainWindowTest, FindAndReplaceGoThroughTheEditMenusDialogs) {
     EXPECT_TRUE(replace.grab().save(QString("%1/replace_dialog.png").arg(folder)));
     EXPECT_TRUE(dialog.grab().save(QString("%1/find_dialog.png").arg(folder)));
   }
+}
+
+// Until the editor holds every character, a find or replace text with one it cannot hold is
+// refused with the status line typing gives: nothing is replaced, found or told in a box.
+TEST_F(MainWindowTest, AFindOrReplaceTextTheEditorCannotHoldIsRefused) {
+  const std::string file = Source("unheld.src", "mov x, y ; x\n");
+  form_->OpenSourceFile(file);
+  gui::MainWindowFind& find = form_->Find();
+  gui::TEditReplaceDialog& replace = find.ReplaceDialog();
+  gui::TEditFindDialog& dialog = find.FindDialog();
+  form_->ClickMenuItem(main_menu::EditFindReplaceMENUITM);
+  form_->ClickMenuItem(main_menu::EditFindMENUITM);
+  const std::string text = Memo().Text();
+  const struct {
+    const char* what;
+    QString find, put;
+    QPushButton* button;
+    QString status;
+  } cases[] = {
+      {"Replace All with a CJK character", "x", QString::fromUtf16(u"\u65e5"),
+       replace.ReplaceAllBTN,
+       QString::fromUtf16(u"The editor cannot hold the character \"\u65e5\" (U+65E5).")},
+      {"Replace All with one inside a text", "x", QString::fromUtf16(u"a\u65e5b"),
+       replace.ReplaceAllBTN,
+       QString::fromUtf16(u"The editor cannot hold the character \"\u65e5\" (U+65E5).")},
+      {"Replace All with Omega", "x", QString::fromUtf16(u"\u03a9"), replace.ReplaceAllBTN,
+       QString::fromUtf16(u"The editor cannot hold the character \"\u03a9\" (U+03A9).")},
+      {"Replace of a selected hit", "x", QString::fromUtf16(u"\u03a9"), replace.ReplaceBTN,
+       QString::fromUtf16(u"The editor cannot hold the character \"\u03a9\" (U+03A9).")},
+      {"Find Next of the replace dialog", QString::fromUtf16(u"\u03a9"), "y", replace.FindNextBTN,
+       QString::fromUtf16(u"The editor cannot hold the character \"\u03a9\" (U+03A9).")},
+      {"Replace All of a find text", QString::fromUtf16(u"x\u65e5"), "y", replace.ReplaceAllBTN,
+       QString::fromUtf16(u"The editor cannot hold the character \"\u65e5\" (U+65E5).")},
+      {"Find Next of the find dialog", QString::fromUtf16(u"\u65e5"), "", dialog.FindNextBTN,
+       QString::fromUtf16(u"The editor cannot hold the character \"\u65e5\" (U+65E5).")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_->StatusLine("");
+    Memo().Select(5, 4);  // the first "x" selected, as a Find Next leaves it
+    // setText, as a program or a drop puts it there: the fields' validators see only typing.
+    replace.FindEdit->setText(c.find);
+    replace.ReplaceEdit->setText(c.put);
+    dialog.FindEdit->setText(c.find);
+    const std::size_t boxes = boxes_.Boxes().size();
+    c.button->click();
+    EXPECT_EQ(Memo().Text(), text);
+    EXPECT_EQ(Memo().GetSelText(), "x");
+    EXPECT_FALSE(Memo().CanUndo());
+    EXPECT_EQ(boxes_.Boxes().size(), boxes);
+    EXPECT_EQ(form_->StatusPanel2().text(), c.status);
+  }
+  // The menu's Find Next takes the find dialog's text the same way.
+  form_->StatusLine("");
+  form_->ClickMenuItem(main_menu::EditFindNextMenuMENUITM);
+  EXPECT_EQ(Memo().GetSelText(), "x");
+  EXPECT_EQ(form_->StatusPanel2().text(),
+            QString::fromUtf16(u"The editor cannot hold the character \"\u65e5\" (U+65E5)."));
 }
 
 }  // namespace

@@ -205,6 +205,17 @@ TEST(ReplaceAllProgressTest, ShowsOnceTheWaitIsLongAndCancels) {
   EXPECT_FALSE(slow.Step(50, 100));
 }
 
+// Before its window shows, a step gives painting and timers their turn: the main window never
+// freezes while a large Replace All runs.
+TEST(ReplaceAllProgressTest, BeforeItsWindowShowsAStepLetsTheEventLoopTurn) {
+  bool timer_ran = false;
+  QTimer::singleShot(0, [&] { timer_ran = true; });
+  gui::ReplaceAllProgress quick(nullptr);
+  EXPECT_TRUE(quick.Step(10, 100));
+  EXPECT_TRUE(timer_ran);
+  EXPECT_EQ(quick.Window(), nullptr);
+}
+
 // The whole of a large source deleted can be undone (the last change always can, however
 // large), and once older steps have gone, Undo's hint says how far back it reaches.
 TEST_F(MainWindowTextSafetyTest, ALargeDeletionUndoesAndUndoTellsHowFarBackItReaches) {
