@@ -710,7 +710,11 @@ TEST_F(ConfigFormTest, WithoutAStoredPlacementTheDialogOpensCentredOnTheScreen) 
 
 TEST_F(ConfigFormTest, PlacementIsKeptAcrossRuns) {
   NotFirstRun();
-  Create().move(40, 50);
+  // Where the user left it: a dialog never shown has no place of its own to keep.
+  TConfigFRM& shown = Create();
+  shown.show();
+  shown.setGeometry(QRect(QPoint(40, 50), shown.size()));
+  shown.hide();
   dialog_.reset();
   EXPECT_TRUE(registry_.RegKeyExists("ConfigureWindowVer3"));
   EXPECT_EQ(Int("ConfigureWindowVer3\\Left"), 40);
