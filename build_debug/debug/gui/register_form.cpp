@@ -40,19 +40,21 @@ struct CellColours {
   QColor text;
   QColor back;
 };
+// A red dark enough to read on every cell's background, and for white to read on it.
+const QColor kChangedRed(0xC0, 0x00, 0x00);
 // By style number: changed (1) red, outside the FSR bank (2) on grey, FSR's target (4) framed,
 // the editor's cursor (8) inverted.
 const std::array<CellColours, 8> kStyles = {{
     {Qt::black, Qt::white},
-    {Qt::red, Qt::white},
+    {kChangedRed, Qt::white},
     {QColor(0x60, 0x60, 0x60), QColor(0xE0, 0xE0, 0xE0)},
-    {Qt::red, QColor(0xE0, 0xE0, 0xE0)},
+    {kChangedRed, QColor(0xE0, 0xE0, 0xE0)},
     {Qt::black, QColor(0xE8, 0xF0, 0xFF)},
-    {Qt::red, QColor(0xE8, 0xF0, 0xFF)},
+    {kChangedRed, QColor(0xE8, 0xF0, 0xFF)},
     {QColor(0x60, 0x60, 0x60), QColor(0xE8, 0xF0, 0xFF)},
-    {Qt::red, QColor(0xE8, 0xF0, 0xFF)},
+    {kChangedRed, QColor(0xE8, 0xF0, 0xFF)},
 }};
-const CellColours kBreakLine{Qt::white, Qt::red};
+const CellColours kBreakLine{Qt::white, kChangedRed};
 const CellColours kRunLine{Qt::white, Qt::blue};
 
 }  // namespace

@@ -10,8 +10,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "editor_control/gui/qt_canvas.h"
 #include "editor_control/gui/scrivlet_widget.h"
 #include "installed_tools.h"
+#include "services/options.h"
+#include "tests/services/gui/contrast.h"
 #include "tests/services/temp_folder.h"
 #include "workbench/gui/editor_array.h"
 #include "workbench/gui/file_list.h"
@@ -48,6 +51,39 @@ TEST_F(EditorArrayTest, ANewArrayHasOneUntitledEditorSetUp) {
   EXPECT_FALSE(memo.HideSelection);
   EXPECT_FALSE(memo.ReadOnly);
   EXPECT_EQ(area_.count(), 1);
+}
+
+// A dark desktop does not darken the editors' page: their text and the configured colours
+// (keywords, comments, the error line) are drawn on the light background they are chosen for.
+TEST(EditorColours, AnEditorDrawsItsColoursOnItsOwnPageOnALightAndADarkDesktop) {
+  const QPalette before = QApplication::palette();
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark desktop" : "light desktop");
+    QApplication::setPalette(dark ? testing_gui::DarkPalette() : QPalette(Qt::white));
+    QStackedWidget area;
+    T_ZKEditorArray array(area);
+    array.AddEditor();
+    for (int index : {0, 1}) {
+      TScrivlet& editor = *array.GetEditor(index);
+      const scrivlet::TScrivlet& memo = editor.Memo();
+      const QColor page = scrivlet::gui::QtColor(memo.Color, editor.palette());
+      const QColor text = scrivlet::gui::QtColor(memo.FontColor, editor.palette());
+      const workbench::EditorOptions defaults;
+      EXPECT_GE(testing_gui::Contrast(text, page), 4.5) << "text";
+      EXPECT_GE(testing_gui::Contrast(testing_gui::FromStored(defaults.CommentColor), page), 4.5)
+          << "comments";
+      EXPECT_GE(testing_gui::Contrast(testing_gui::FromStored(defaults.CodeColor), page), 4.5)
+          << "keywords";
+      EXPECT_GE(testing_gui::Contrast(text, testing_gui::FromStored(defaults.ErrorBgColor)), 4.5)
+          << "the error line";
+      const QPalette p = editor.palette();
+      EXPECT_GE(
+          testing_gui::Contrast(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)),
+          4.5)
+          << "the selection";
+    }
+  }
+  QApplication::setPalette(before);
 }
 
 TEST_F(EditorArrayTest, OutOfRangeGivesTheNeutralAnswers) {
