@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <cstdlib>
 #include <filesystem>
@@ -307,6 +308,25 @@ TEST(FileListRows, TextAndColour) {
   for (const Case& c : cases) EXPECT_EQ(gui::FileListRowText(c.row, c.modified), c.text);
   EXPECT_EQ(gui::ModifiedRowColor(Qt::white), QColor(0xFF, 0x0E, 0x00));
   EXPECT_EQ(gui::ModifiedRowColor(QColor(0x10, 0x20, 0x30)), QColor(0x10, 0x2F, 0x30));
+}
+
+// A list as wide as its names as they are drawn scrolls no way: a row is as wide as its own
+// text, bold only for the top file and with the "*" only while modified.
+TEST_F(EditorArrayTest, TheFileListScrollsNotSidewaysWhereEveryNameFits) {
+  QListWidget list;
+  list.setItemDelegate(new gui::FilesLoadedDrawer(array_, &list));
+  array_.AddEditor();
+  const QStringList rows = {"{Blank_1}", "{Blank_2_ASSEMBLY}"};
+  list.addItems(rows);
+  array_.SetTop(-1);
+  const QFontMetrics plain(list.font());
+  int widest = 0;
+  for (const QString& row : rows) widest = std::max(widest, plain.horizontalAdvance(row) + 4);
+  // As the main window's list is after File > New: the names fit, with a few pixels to spare.
+  list.resize(widest + 2 * list.frameWidth() + 3, 300);
+  list.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
 }
 
 // Three files, one modified, one the top file; saved as a picture when QV_SHOT_DIR is set.
