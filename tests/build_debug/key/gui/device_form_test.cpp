@@ -496,6 +496,17 @@ TEST_F(DeviceFormTest, TheKeyboardGoesThroughTheWindowAsItShowsAndEscCancels) {
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
+// The window opens with the focus at its first control, the Device group, and every control
+// Tab stops at shows where the focus is.
+TEST_F(DeviceFormTest, TheFocusStartsAtTheTopAndEveryStopShowsItsMark) {
+  ASSERT_TRUE(testing_gui::InFront(*form_));
+  EXPECT_EQ(testing_gui::ControlName(QApplication::focusWidget()), "QV18");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(testing_gui::ControlName(QApplication::focusWidget()), "Crystal - HS3");
+  form_->DeviceGroup().ItemButtons()[0]->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(testing_gui::StopsWithoutAFocusMark(*form_, 40), QStringList());
+}
+
 TEST_F(DeviceFormTest, TheWindowsMenuAndThePlacementFollowTheWindow) {
   form_->show();
   EXPECT_EQ(MenuEntries(workbench::kDeviceWindowItem), 1);
