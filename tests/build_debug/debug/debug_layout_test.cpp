@@ -196,7 +196,9 @@ TEST(DebugLayout, AtScaleTwoEveryWindowIsWholeAndTheDebugWindowsButtonsStayFree)
         }
         const LayoutRect debug = Outer(layout.debug, kFrame);
         EXPECT_FALSE(Overlap(debug, Outer(layout.code, kFrame)));
-        if (watch) EXPECT_FALSE(Overlap(debug, Outer(layout.watch, kFrame)));
+        if (watch) {
+          EXPECT_FALSE(Overlap(debug, Outer(layout.watch, kFrame)));
+        }
         EXPECT_EQ(layout.debug.width, 360);  // the debug window is never cut
         EXPECT_EQ(layout.debug.height, 154);
       }

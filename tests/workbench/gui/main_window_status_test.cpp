@@ -37,7 +37,9 @@ TEST_F(MainWindowStatusTest, AMessageFitsOrShowsWholeInThePanelsHint) {
           << shown.toStdString();
       EXPECT_EQ(panel.text(), whole);
       EXPECT_EQ(panel.toolTip(), whole);
-      if (shown != whole) EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+      if (shown != whole) {
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+      }
       // The panel stays inside the window, beside the caret's panel.
       EXPECT_LE(panel.geometry().right(), form_->statusBar()->width());
     }
