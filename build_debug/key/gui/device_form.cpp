@@ -104,6 +104,16 @@ class WholeContentArea : public QScrollArea {
     }
     return hint;
   }
+  // No smaller than the controls, where the screen has room for them: a window restored
+  // smaller would hide its buttons behind a scroll.
+  QSize minimumSizeHint() const override {
+    if (!widget()) return QScrollArea::minimumSizeHint();
+    const int f = 2 * frameWidth();
+    QSize least = widget()->minimumSizeHint() + QSize(f, f);
+    if (const QScreen* screen = this->screen())
+      least = least.boundedTo(screen->availableGeometry().size().shrunkBy(WindowFrame(*window())));
+    return least;
+  }
 };
 
 }  // namespace

@@ -535,6 +535,23 @@ TEST_F(DeviceFormTest, TheWindowsMenuAndThePlacementFollowTheWindow) {
   }
 }
 
+// A stored sliver (a place written by an older version for a window never shown) opens no
+// smaller than the controls need: the buttons stay within reach.
+TEST_F(DeviceFormTest, AStoredSliverOpensAsLargeAsTheControlsNeed) {
+  form_.reset();
+  ASSERT_TRUE(registry_.WriteFormBounds(
+      "DeviceWindow", {.top = 0, .left = 0, .height = 30, .width = 100, .visible = false}));
+  form_ = std::make_unique<TDeviceFRM>(Services());
+  form_->show();
+  QApplication::processEvents();
+  auto* scroll = form_->findChild<QScrollArea*>(device_frm::DeviceSCROLL);
+  ASSERT_NE(scroll, nullptr);
+  const QSize room = form_->screen()->availableGeometry().size();
+  const QSize least = scroll->widget()->minimumSizeHint().boundedTo(room);
+  EXPECT_GE(form_->width(), least.width());
+  EXPECT_GE(form_->height(), least.height());
+}
+
 // Without a place of its own the window opens beside the main window, whole on the screen,
 // and then comes back wherever it was closed.
 TEST_F(DeviceFormTest, OpensByTheMainWindowAndComesBackWhereItWasClosed) {
