@@ -5,4 +5,6 @@ root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/install_deps.sh"
 "$root/scripts/build.sh" "$@"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${BUILD_DIR:-$root/build}" --output-on-failure --parallel "$(nproc)" --timeout 300
+# Every core unless ctest's own CTEST_PARALLEL_LEVEL asks for fewer.
+ctest --test-dir "${BUILD_DIR:-$root/build}" --output-on-failure \
+  --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" --timeout 300

@@ -8,4 +8,5 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} \
   "${launcher[@]}" "$@"
-cmake --build "$build_dir" --parallel "$(nproc)"
+# Every core unless CMake's own CMAKE_BUILD_PARALLEL_LEVEL asks for fewer (a shared machine).
+cmake --build "$build_dir" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

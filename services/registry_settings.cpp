@@ -81,6 +81,8 @@ bool RegistrySettings::ReadFormBounds(std::string_view name, FormBounds& bounds)
 }
 
 bool RegistrySettings::SaveFormPlacement(std::string_view name, PlacedWindow& window) {
+  // Stored, its made-up place (the screen's corner) would open the window there next time.
+  if (!window.WasShown()) return RegKeyExists(name);
   platform::SettingsBurst burst(store_);
   const bool existed = RegKeyExists(name);
   if (!EnsureKey(name)) return false;

@@ -32,6 +32,8 @@ class PlacedWindow {
   virtual int Width() const = 0;
   virtual bool Visible() const = 0;
   virtual void SetBounds(int left, int top, int width, int height) = 0;
+  // A window that never was on the screen has bounds nobody chose: they are not worth keeping.
+  virtual bool WasShown() const { return true; }
 };
 
 // A window's normal bounds and whether it is shown, as the placement stores them; the members
@@ -71,7 +73,8 @@ class RegistrySettings {
   // member alone) and returns true.
   bool ReadFormBounds(std::string_view name, FormBounds& bounds) const;
   // Stores the window state and the normal bounds; a window that is not normal is made
-  // normal first, so that its normal bounds can be read.
+  // normal first, so that its normal bounds can be read. A window never shown stores nothing
+  // (a place kept from an earlier run stays); the result is then whether the key exists.
   bool SaveFormPlacement(std::string_view name, PlacedWindow& window);
   // Applies the bounds only when all four are stored, then the stored state (normal when
   // missing); true whenever the key exists.

@@ -54,8 +54,9 @@ DebugLayout SideBySideLayout(const DebugLayoutSizes& s) {
   int top = layout.debug.Bottom();
   layout.watch = OnScreen({right, top, s.watch_width, s.watch_height}, screen_w, screen_h);
   if (s.watch_shown) top = layout.watch.Bottom();
-  // The code window takes what is left of the column, but never less than a few lines.
-  const int code_top = std::min(top, std::max(0, screen_h - kLeastCodeHeight));
+  // The code window takes what is left of the column, a few lines at least where the screen
+  // has them, but never the debug window's buttons.
+  const int code_top = std::min(top, std::max(layout.debug.Bottom(), screen_h - kLeastCodeHeight));
   layout.code =
       OnScreen({right, code_top, std::min(code_width, screen_w - right), screen_h - code_top},
                screen_w, screen_h);

@@ -70,6 +70,62 @@ QMargins WindowFrame(const QWidget& window) {
 // The window system's window is made at the first show and stays until the widget goes.
 bool WidgetPlacement::WasShown() const { return window_.windowHandle() != nullptr; }
 
+QRect RestoredPlace(const QRect& stored, const QSize& least, const QMargins& frame,
+                    const QRect& area) {
+  QRect wanted = stored;
+  wanted.setSize(stored.size().expandedTo(least.boundedTo(area.size().shrunkBy(frame))));
+  return WholeOnScreen(wanted, frame, area);
+}
+
+namespace {
+
+constexpr char kFrameCheckName[] = "qv_frame_check";
+
+// Puts a window's frame whole on its screen once the frame is known: when the window opens
+// (an owner's or another window's frame stands in for its own), else as soon as the window
+// manager has framed it. Only a frame that would stand off the screen moves the window.
+class FrameCheck : public QObject {
+ public:
+  explicit FrameCheck(QWidget& window) : QObject(&window), window_(window) {
+    setObjectName(kFrameCheckName);
+    window.installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &window_ || done_) return false;
+    const bool opening = event->type() == QEvent::Show && !event->spontaneous();
+    const bool framed_now =
+        event->spontaneous() && (event->type() == QEvent::Move || event->type() == QEvent::Expose ||
+                                 event->type() == QEvent::Show);
+    if (!opening && !framed_now) return false;
+    const QMargins frame = WindowFrame(window_);
+    if (frame.isNull()) return false;
+    done_ = true;
+    if (const QScreen* screen = window_.screen()) {
+      const QRect now = window_.geometry();
+      const QRect placed = WholeOnScreen(now, frame, screen->availableGeometry());
+      if (placed != now) window_.setGeometry(placed);
+    }
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  bool done_ = false;
+};
+
+void CheckFrameOnOpen(QWidget& window) {
+  if (window.findChild<QObject*>(kFrameCheckName, Qt::FindDirectChildrenOnly)) return;
+  new FrameCheck(window);
+}
+
+QSize LeastSize(const QWidget& window) {
+  return window.minimumSizeHint().expandedTo(window.minimumSize());
+}
+
+}  // namespace
+
 void WidgetPlacement::SetBounds(int left, int top, int width, int height) {
   // A place stored on a larger screen, or one the screen no longer has, would leave the
   // window partly out of reach: it opens whole on the screen it belongs to.
@@ -87,16 +143,17 @@ void WidgetPlacement::SetBounds(int left, int top, int width, int height) {
     // Before the window manager has framed a window, at the start, its frame is not known: a
     // window restored as large as the screen (or larger) would have its title bar pushed off
     // it once framed. A title bar and borders of the style's sizes stand in for the frame of
-    // such a window; one that fits with them keeps its place as it was stored.
+    // such a window; one that fits with them keeps its place as it was stored, until its
+    // frame is known.
     const QStyle* style = window_.style();
     const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &window_);
     const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window_);
     const QMargins estimate(border, title, border, border);
     const QSize outer = wanted.size().grownBy(estimate);
     if (outer.width() > area.width() || outer.height() > area.height()) frame = estimate;
+    CheckFrameOnOpen(window_);
   }
-  wanted = WholeOnScreen(wanted, frame, area);
-  window_.setGeometry(wanted);
+  window_.setGeometry(RestoredPlace(wanted, LeastSize(window_), frame, area));
 }
 
 namespace {

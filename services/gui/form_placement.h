@@ -22,9 +22,12 @@ class WidgetPlacement : public workbench::PlacedWindow {
   int Height() const override { return Normal().height(); }
   int Width() const override { return Normal().width(); }
   bool Visible() const override;
+  // The stored place, made whole on its screen (frame included) and no smaller than the
+  // window's contents need; where the frame is not known yet it is checked again when the
+  // window opens.
   void SetBounds(int left, int top, int width, int height) override;
   // The window was on the screen at some time.
-  bool WasShown() const;
+  bool WasShown() const override;
 
  private:
   QRect Normal() const;
@@ -35,6 +38,12 @@ class WidgetPlacement : public workbench::PlacedWindow {
 QRect WholeOnScreen(QRect wanted, const QRect& area);
 // The same for a window's client area inside a frame of `frame`: the frame lies whole inside.
 QRect WholeOnScreen(const QRect& wanted, const QMargins& frame, const QRect& area);
+
+// Where a window stored at `stored` (its client area) opens on the screen's `area` inside a
+// frame of `frame`: no smaller than `least`, the contents' minimum (as far as the area holds
+// it), and whole on the area, title bar and borders included.
+QRect RestoredPlace(const QRect& stored, const QSize& least, const QMargins& frame,
+                    const QRect& area);
 
 // The window manager's frame (title bar and borders) around `window`: its own once the window
 // manager has framed it, else that of the window it belongs to, which a window about to open

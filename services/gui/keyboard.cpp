@@ -1,5 +1,7 @@
 #include "services/gui/keyboard.h"
 
+#include <QEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -13,6 +15,47 @@ void SetTabOrder(const QList<QWidget*>& widgets) {
     previous = widget;
   }
 }
+
+namespace {
+
+class FocusMark : public QWidget {
+ public:
+  explicit FocusMark(QWidget& control) : QWidget(&control), control_(control) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+    control.installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != &control_) return false;
+    if (event->type() == QEvent::FocusIn) {
+      setGeometry(control_.rect());
+      raise();
+      show();
+    } else if (event->type() == QEvent::FocusOut) {
+      hide();
+    } else if (event->type() == QEvent::Resize) {
+      setGeometry(control_.rect());
+    }
+    return false;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    painter.drawRect(rect().adjusted(3, 3, -4, -4));
+  }
+
+ private:
+  QWidget& control_;
+};
+
+}  // namespace
+
+void MarkFocus(QWidget& control) { new FocusMark(control); }
 
 void TabEntersAtChecked(const QList<QRadioButton*>& buttons) {
   if (buttons.isEmpty()) return;

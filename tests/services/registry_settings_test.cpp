@@ -30,9 +30,11 @@ class FakeWindow : public PlacedWindow {
     left = l, top = t, width = w, height = h;
     ++bounds_changes;
   }
+  bool WasShown() const override { return shown; }
   WindowState state = WindowState::Normal;
   int top = 10, left = 20, height = 300, width = 400;
   bool visible = true;
+  bool shown = true;
   int state_changes = 0, bounds_changes = 0;
 };
 
@@ -169,6 +171,27 @@ TEST_F(RegistrySettingsTest, SavingAMaximizedWindowStoresItsNormalBounds) {
   ASSERT_TRUE(settings_.ReadRegInt("CodeWindow\\Visible", v));
   EXPECT_EQ(v, 1);
   EXPECT_EQ(w.state, WindowState::Normal);
+}
+
+// A window made at the start and never opened has only a made-up place: storing it would open
+// the window in the screen's corner, its title bar above the screen, the next time.
+TEST_F(RegistrySettingsTest, AWindowNeverShownStoresNoPlace) {
+  FakeWindow never;
+  never.shown = false;
+  never.top = 0, never.left = 0, never.width = 100, never.height = 30;
+  EXPECT_FALSE(settings_.SaveFormPlacement("DeviceWindow", never));
+  EXPECT_FALSE(settings_.RegKeyExists("DeviceWindow"));
+
+  // A place the user gave it in an earlier run stays as it was.
+  ASSERT_TRUE(settings_.WriteFormBounds(
+      "ClockWindow", {.top = 200, .left = 300, .height = 150, .width = 120, .visible = false}));
+  EXPECT_TRUE(settings_.SaveFormPlacement("ClockWindow", never));
+  std::int32_t v = -1;
+  ASSERT_TRUE(settings_.ReadRegInt("ClockWindow\\Top", v));
+  EXPECT_EQ(v, 200);
+  ASSERT_TRUE(settings_.ReadRegInt("ClockWindow\\Width", v));
+  EXPECT_EQ(v, 120);
+  EXPECT_FALSE(settings_.RegKeyExists("ClockWindow\\WindowState"));
 }
 
 TEST_F(RegistrySettingsTest, RestoreAppliesBoundsThenState) {

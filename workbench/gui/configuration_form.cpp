@@ -203,6 +203,8 @@ TConfigFRM::TConfigFRM(ConfigFormServices services, QWidget* parent)
   // As wide as its longest item, in whatever font and language.
   ItemLSTBX->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
   ItemLSTBX->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  // The chosen page's row is highlighted with or without the focus.
+  gui::MarkFocus(*ItemLSTBX);
   ItemsPGCTRL = new QStackedWidget;
   ItemsPGCTRL->setObjectName(config_frm::ItemsPGCTRL);
   QWidget* pages[5];
@@ -227,6 +229,8 @@ TConfigFRM::TConfigFRM(ConfigFormServices services, QWidget* parent)
   OkBTN = new QPushButton("OK");
   OkBTN->setObjectName(config_frm::OkBTN);
   OkBTN->setDefault(true);
+  // The default button looks the same with the focus and without it.
+  gui::MarkFocus(*OkBTN);
   CancelBTN = new QPushButton("Cancel");
   CancelBTN->setObjectName(config_frm::CancelBTN);
 

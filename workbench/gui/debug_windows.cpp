@@ -17,6 +17,7 @@
 #include "build_debug/debug/gui/zk_code_form.h"
 #include "platform/modal_dialogs.h"
 #include "resources/widget_names.h"
+#include "services/gui/text.h"
 #include "services/silent_abort.h"
 #include "workbench/gui/editor_form.h"
 #include "workbench/session/session.h"
@@ -128,9 +129,12 @@ void DebugWindows::MakeControls(TEditorFRM& owner, workbench::IdeSession& sessio
   control_ = std::make_unique<build_debug::DebugControl>(
       session.Debug(), session.KeyLink(), session.KeyUnit(), session.Image(), session.Messages(),
       session.Registry(), session.KeyNotices(), *this);
-  clock_ = std::make_unique<build_debug::ClockControl>(
-      session.KeyLink(), session.KeyUnit(), session.Debug(), session.Image(), priority_,
-      [&owner](const std::string& text) { owner.StatusLine(text); });
+  clock_ = std::make_unique<build_debug::ClockControl>(session.KeyLink(), session.KeyUnit(),
+                                                       session.Debug(), session.Image(), priority_,
+                                                       [this, &owner](const std::string& text) {
+                                                         clock_status_ = text;
+                                                         owner.StatusLine(text);
+                                                       });
 }
 
 void DebugWindows::Bind(TEditorFRM& main_form, workbench::IdeSession& session) {
@@ -155,6 +159,9 @@ void DebugWindows::Bind(TEditorFRM& main_form, workbench::IdeSession& session) {
     const std::unique_ptr<const DebugWindows, void (*)(const DebugWindows*)> let_go(
         this, [](const DebugWindows* windows) { windows->KeyHeld(false); });
     std::ignore = session.Dialogs().Run(*clock_form_);
+    // The clock's word tells of the window's frequency; another word put there since stays.
+    if (main_form_ && main_form_->StatusPanel2().text() == ToQt(clock_status_))
+      main_form_->StatusLine("");
   };
   hooks.enable_clock_button = [&main_form](bool enabled) {
     if (auto* button = main_form.findChild<QAction*>(editor_frm::ClockTBTN))

@@ -101,6 +101,8 @@ class DebugWindows : public build_debug::DebugSurroundings {
   build_debug::NiceProcessPriority priority_;
   std::unique_ptr<build_debug::DebugControl> control_;
   std::unique_ptr<build_debug::ClockControl> clock_;
+  // What the clock last put in the status line.
+  std::string clock_status_;
   std::unique_ptr<build_debug::DebugRunCommands> run_;
   std::vector<QPointer<QWidget>> made_;
   // The main window's items a session locks, owned by the main window.

@@ -8,6 +8,7 @@
 
 #include "editor_control/gui/scrivlet_widget.h"
 #include "platform/text.h"
+#include "services/gui/text_colours.h"
 #include "workbench/zero_bytes.h"
 
 namespace gui {
@@ -42,6 +43,7 @@ void SetUp(TScrivlet& widget, int index) {
   e.HideSelection = false;
   e.ReadOnly = false;
   e.SetDisplayOnly(false);
+  UseTextPageColours(widget);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ void TEditorFRM::BuildWindow() {
   statusBar()->addWidget(status_panel_);
   // The build's status has a panel of its own beside the hint: a message of the status bar
   // would hide the hint, and a long one would run under the caret's panel.
-  build_status_panel_ = new QLabel(this);
+  build_status_panel_ = new StatusText(this);
   build_status_panel_->setObjectName(editor_frm::StatusPanel2);
   build_status_panel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   statusBar()->addWidget(build_status_panel_, 1);
@@ -465,8 +465,7 @@ bool TEditorFRM::AssembleOldBuffer(std::string& error_text) {
 }
 
 void TEditorFRM::StatusLine(const std::string& text) {
-  build_status_panel_->setText(ToQt(text));
-  build_status_panel_->setToolTip(build_status_panel_->text());
+  build_status_panel_->SetMessage(ToQt(text));
   if (!text.empty()) files_->StatusShown();
 }
 

@@ -13,6 +13,7 @@
 #include "services/main_commands.h"
 #include "services/windows_menu.h"
 #include "workbench/command_line.h"
+#include "workbench/gui/status_text.h"
 #include "workbench/start_up.h"
 
 class QAction;
@@ -123,7 +124,7 @@ class TEditorFRM : public QMainWindow {
   QListWidget& ErrorList() const { return *error_list_; }
   QLabel& StatusPanel0() const { return *status_panel_; }
   // The build's status (StatusLine).
-  QLabel& StatusPanel2() const { return *build_status_panel_; }
+  StatusText& StatusPanel2() const { return *build_status_panel_; }
   const workbench::CommandLineRequests& Requests() const { return requests_; }
   workbench::CommandLineRequests& Requests() { return requests_; }
   // The Run menu, its tool buttons and the end of a programming run.
@@ -214,7 +215,7 @@ class TEditorFRM : public QMainWindow {
   QStackedWidget* editor_area_ = nullptr;
   QListWidget* error_list_ = nullptr;
   QLabel* status_panel_ = nullptr;
-  QLabel* build_status_panel_ = nullptr;
+  StatusText* build_status_panel_ = nullptr;
   std::unique_ptr<LegacyEditorPane> legacy_editor_;
   std::unique_ptr<MainWindowErrorEditors> error_editors_;
   std::unique_ptr<TErrorList> errors_;

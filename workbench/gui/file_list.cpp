@@ -28,10 +28,14 @@ QColor ModifiedRowColor(const QColor& window) {
 QSize FilesLoadedDrawer::sizeHint(const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
   QSize size = QStyledItemDelegate::sizeHint(option, index);
+  const int row = index.row();
+  TScrivlet* editor = editors_.GetEditor(row);
   QFont font = option.font;
-  font.setBold(true);  // the top file's row is the widest a name gets
-  // A modified row shows its "*" as well.
-  const std::string text = FileListRowText(index.data().toString().toStdString(), true);
+  font.setBold(row == editors_.TopIndex());
+  const std::string text =
+      FileListRowText(index.data().toString().toStdString(), editor && editor->Memo().Modified());
+  // The text drawn and its margin: a row measured wider than it is drawn makes the list
+  // scroll sideways for names that fit.
   size.setWidth(QFontMetrics(font).horizontalAdvance(QString::fromStdString(text)) + 4);
   return size;
 }

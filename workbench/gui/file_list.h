@@ -23,8 +23,9 @@ class FilesLoadedDrawer : public QStyledItemDelegate {
       : QStyledItemDelegate(parent), editors_(editors) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
-  // As wide as the text drawn, the file's name: the row's whole path would make the list
-  // scroll sideways for names that fit.
+  // As wide as the text drawn, the file's name as the row shows it now (the list lays its
+  // rows out again when a row's mark or weight changes): the row's whole path, or a mark it
+  // does not show, would make the list scroll sideways for names that fit.
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
  private:

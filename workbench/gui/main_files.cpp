@@ -222,6 +222,8 @@ void MainWindowFiles::RefreshModifiedMark() {
   if (save_button_) save_button_->setEnabled(modified || files_.IsNamed(files_.Current()));
   if (modified == last_modified_drawn_) return;
   last_modified_drawn_ = modified;
+  // The "*" widens the row.
+  list_.doItemsLayout();
   list_.viewport()->update();
 }
 

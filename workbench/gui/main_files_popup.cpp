@@ -23,6 +23,8 @@ namespace gui {
 
 void MainWindowFiles::SetAsTop() {
   editors_.SetTop(files_.Current());
+  // The top file's row is bold, and wider.
+  list_.doItemsLayout();
   list_.viewport()->update();
   if (!session_.TopFiles().AddKnownTopFile(editors_.GetFileName(files_.Current())))
     TellNotWritten("known top files");
@@ -30,6 +32,7 @@ void MainWindowFiles::SetAsTop() {
 
 void MainWindowFiles::SetAsNormal() {
   editors_.ClearTop(files_.Current());
+  list_.doItemsLayout();
   list_.viewport()->update();
 }
 

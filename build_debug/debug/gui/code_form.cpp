@@ -12,6 +12,7 @@
 #include "resources/code_widget_names.h"
 #include "services/gui/form_placement.h"
 #include "services/gui/text.h"
+#include "services/gui/text_colours.h"
 #include "services/registry_settings.h"
 
 namespace code_form = widget_names::CodeForm;
@@ -27,7 +28,8 @@ struct LineColours {
   QColor back;
 };
 const LineColours kNormal{Qt::black, Qt::white};
-const LineColours kBreak{Qt::white, Qt::red};
+// A red dark enough for white text to read on it.
+const LineColours kBreak{Qt::white, QColor(0xC0, 0x00, 0x00)};
 const LineColours kPc{Qt::white, Qt::blue};
 }  // namespace
 
@@ -44,6 +46,7 @@ TCodeForm::TCodeForm(DebugProtocol& debug, const ObjectImage& image,
   setObjectName(code_form::CodeForm);
   setWindowTitle(kName);
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  UseTextPageColours(*this);
   // The text height of "X": the font's full line height.
   line_h_ = fontMetrics().height();
   connect(bar_, &QScrollBar::valueChanged, this, [this](int value) {

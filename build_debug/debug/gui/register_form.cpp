@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <array>
@@ -39,19 +40,21 @@ struct CellColours {
   QColor text;
   QColor back;
 };
+// A red dark enough to read on every cell's background, and for white to read on it.
+const QColor kChangedRed(0xC0, 0x00, 0x00);
 // By style number: changed (1) red, outside the FSR bank (2) on grey, FSR's target (4) framed,
 // the editor's cursor (8) inverted.
 const std::array<CellColours, 8> kStyles = {{
     {Qt::black, Qt::white},
-    {Qt::red, Qt::white},
+    {kChangedRed, Qt::white},
     {QColor(0x60, 0x60, 0x60), QColor(0xE0, 0xE0, 0xE0)},
-    {Qt::red, QColor(0xE0, 0xE0, 0xE0)},
+    {kChangedRed, QColor(0xE0, 0xE0, 0xE0)},
     {Qt::black, QColor(0xE8, 0xF0, 0xFF)},
-    {Qt::red, QColor(0xE8, 0xF0, 0xFF)},
+    {kChangedRed, QColor(0xE8, 0xF0, 0xFF)},
     {QColor(0x60, 0x60, 0x60), QColor(0xE8, 0xF0, 0xFF)},
-    {Qt::red, QColor(0xE8, 0xF0, 0xFF)},
+    {kChangedRed, QColor(0xE8, 0xF0, 0xFF)},
 }};
-const CellColours kBreakLine{Qt::white, Qt::red};
+const CellColours kBreakLine{Qt::white, kChangedRed};
 const CellColours kRunLine{Qt::white, Qt::blue};
 
 }  // namespace
@@ -65,8 +68,16 @@ TRegisterForm::TRegisterForm(DebugProtocol& debug, const ObjectImage& image,
       settings_(settings),
       control_(debug),
       layout_(control_.Layout(device_code, banks)),
-      panel_bar_(new QScrollBar(Qt::Vertical, this)) {
+      panel_bar_(new QScrollBar(Qt::Vertical, this)),
+      view_down_(new QScrollBar(Qt::Vertical, this)),
+      view_across_(new QScrollBar(Qt::Horizontal, this)) {
   setObjectName(register_form::RegisterForm);
+  view_down_->setObjectName("RegisterViewDownBar");
+  view_across_->setObjectName("RegisterViewAcrossBar");
+  for (QScrollBar* bar : {view_down_, view_across_}) {
+    bar->hide();
+    connect(bar, &QScrollBar::valueChanged, this, [this] { FollowScrollBars(); });
+  }
   setWindowTitle("Registers");
   setFocusPolicy(Qt::StrongFocus);
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -106,24 +117,68 @@ void TRegisterForm::SetDevice(int device_code, int banks) {
 void TRegisterForm::FitToLayout() {
   const int bits_column = kBankColumn + kBankStride * layout_.BankColumns() + 2;
   const int columns = std::max(bits_column + 7 + 16, kPanelWidth + 3);
-  const QRect bar = Cell(kPanelWidth + 1, kPanelRow, 2);
-  panel_bar_->setGeometry(bar.x(), bar.y(), bar.width(), cell_h_ * kPanelLines);
   panel_bar_->setRange(0, std::max(0, debug_.MemoryWords() - kPanelLines));
   // The window is as large as what it draws: a chip with fewer banks gives a narrower one. On
-  // a screen smaller than that (a large scale factor) it may be cut to the screen rather than
-  // stand partly off it.
-  const QSize drawn(columns * cell_w_ + 8, kRows * cell_h_ + 8);
-  QSize least = drawn;
+  // a screen smaller than that (a large scale factor) it is cut to the screen rather than
+  // stand partly off it, and scrolls.
+  drawn_ = QSize(columns * cell_w_ + 8, kRows * cell_h_ + 8);
+  QSize least = drawn_;
   if (const QScreen* on = screen()) {
     const QMargins frame = WindowFrame(*this);
     least = least.boundedTo(on->availableGeometry().size().shrunkBy(frame));
   }
   setMinimumSize(least);
-  resize(drawn);
+  resize(least);
+  LayOutScrollBars();
+}
+
+void TRegisterForm::LayOutScrollBars() {
+  const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  bool down = drawn_.height() > height();
+  bool across = drawn_.width() > width();
+  // One bar takes room from the other direction.
+  down = down || (across && drawn_.height() > height() - extent);
+  across = across || (down && drawn_.width() > width() - extent);
+  const int view_w = width() - (down ? extent : 0);
+  const int view_h = height() - (across ? extent : 0);
+  view_down_->setGeometry(view_w, 0, extent, view_h);
+  view_down_->setRange(0, down ? drawn_.height() - view_h : 0);
+  view_down_->setPageStep(std::max(1, view_h));
+  view_down_->setSingleStep(cell_h_);
+  view_across_->setGeometry(0, view_h, view_w, extent);
+  view_across_->setRange(0, across ? drawn_.width() - view_w : 0);
+  view_across_->setPageStep(std::max(1, view_w));
+  view_across_->setSingleStep(cell_w_);
+  view_down_->setVisible(down);
+  view_across_->setVisible(across);
+  // The range may have shrunk the offset: the cells follow the bars.
+  FollowScrollBars();
+}
+
+void TRegisterForm::FollowScrollBars() {
+  scrolled_ = {view_across_->isVisible() ? view_across_->value() : 0,
+               view_down_->isVisible() ? view_down_->value() : 0};
+  const QRect panel = Cell(kPanelWidth + 1, kPanelRow, 2);
+  panel_bar_->setGeometry(panel.x(), panel.y(), panel.width(), cell_h_ * kPanelLines);
+  update();
+}
+
+void TRegisterForm::ScrollIntoView(const QRect& rect) {
+  if (!view_down_->isVisible()) return;
+  const int view_h = view_down_->height();
+  if (rect.top() < 0) view_down_->setValue(view_down_->value() + rect.top());
+  if (rect.bottom() >= view_h)
+    view_down_->setValue(view_down_->value() + rect.bottom() + 1 - view_h);
+}
+
+void TRegisterForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOutScrollBars();
 }
 
 QRect TRegisterForm::Cell(int column, int row, int width) const {
-  return QRect(4 + column * cell_w_, 4 + row * cell_h_, width * cell_w_, cell_h_);
+  return QRect(4 + column * cell_w_ - scrolled_.x(), 4 + row * cell_h_ - scrolled_.y(),
+               width * cell_w_, cell_h_);
 }
 
 QRect TRegisterForm::ValueRect(int slot) const {
@@ -269,6 +324,9 @@ void TRegisterForm::FollowPc() {
   const int run = live.PD ? live.PC + 1 : live.PC;
   const int first = ClampPanelPosition(live.PanelPosition, debug_.MemoryWords());
   if (run < first || run >= first + kPanelLines) SetPanelPosition(run - kPanelLines / 2);
+  // A window cut to a small screen shows the line that runs next.
+  const int line = run - ClampPanelPosition(live.PanelPosition, debug_.MemoryWords());
+  if (line >= 0 && line < kPanelLines) ScrollIntoView(PanelLineRect(line));
 }
 
 void TRegisterForm::RedrawDebugState(bool) {

@@ -59,6 +59,7 @@ class TRegisterForm : public QWidget, public build_debug::DebugView {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool focusNextPrevChild(bool) override { return false; }  // Tab and arrows stay here
 
  private:
@@ -68,6 +69,11 @@ class TRegisterForm : public QWidget, public build_debug::DebugView {
   void DrawEditedCell(QPainter& painter, const QRect& rect, const QString& text, int style,
                       int digit) const;
   void FitToLayout();
+  // The window's own scroll bars, shown where the window is smaller than its cells (a screen
+  // smaller than the window at a large scale factor), and the panel's bar beside its cells.
+  void LayOutScrollBars();
+  void FollowScrollBars();
+  void ScrollIntoView(const QRect& rect);
   void FollowPc();
   void SetPanelPosition(int position);
   std::vector<int> Order() const;
@@ -80,6 +86,11 @@ class TRegisterForm : public QWidget, public build_debug::DebugView {
   build_debug::RegisterLayout layout_;
   WidgetPlacement placement_{*this};
   QScrollBar* panel_bar_;
+  QScrollBar* view_down_;
+  QScrollBar* view_across_;
+  QSize drawn_;
+  // How far the cells are scrolled: every cell's place counts it (Cell).
+  QPoint scrolled_;
   QTimer cursor_timer_;
   QTimer hint_timer_;
   // The state of the last stop, as it stood when the views were redrawn: the snapshot is

@@ -11,6 +11,7 @@
 #include "build_debug/debug/gui/debug_trace.h"
 #include "editor_control/gui/editor_text.h"
 #include "resources/code_widget_names.h"
+#include "services/gui/text_colours.h"
 #include "services/registry_settings.h"
 
 namespace watch_form = widget_names::WatchForm;
@@ -35,6 +36,7 @@ TWatchForm::TWatchForm(DebugProtocol& debug, const ObjectImage& image,
   setWindowTitle("Watch");
   setFocusPolicy(Qt::StrongFocus);
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  UseTextPageColours(*this);
   cell_w_ = fontMetrics().horizontalAdvance('0');
   cell_h_ = fontMetrics().height() + 2;
   FitToEntries();

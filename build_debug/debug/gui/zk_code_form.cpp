@@ -15,6 +15,7 @@
 #include "code_page/windows_1252.h"
 #include "editor_control/style_run.h"
 #include "resources/code_widget_names.h"
+#include "services/gui/text_colours.h"
 #include "services/registry_settings.h"
 #include "services/windows_menu.h"
 
@@ -98,6 +99,7 @@ TZK_CodeFRM::TZK_CodeFRM(build_debug::DebugProtocol& debug, const build_debug::T
   memo.HideSelection = false;
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   code_->SetFonts(fixed, fixed);
+  UseTextPageColours(*code_);
   code_->viewport()->installEventFilter(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

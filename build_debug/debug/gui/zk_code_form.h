@@ -33,7 +33,8 @@ class TZK_CodeFRM : public QWidget, public build_debug::DebugView {
   static constexpr char kPlacement[] = "HQR_CodeWindow";
   // Delphi-ordered colours (blue in the high byte), as the text control takes them.
   static constexpr std::int32_t kWhite = 0xFFFFFF;
-  static constexpr std::int32_t kRed = 0x0000FF;
+  // A red dark enough for white text to read on it.
+  static constexpr std::int32_t kRed = 0x0000C0;
   static constexpr std::int32_t kBlue = 0xFF0000;
 
   TZK_CodeFRM(build_debug::DebugProtocol& debug, const build_debug::TarnUnit& tarn,

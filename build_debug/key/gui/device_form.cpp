@@ -104,6 +104,16 @@ class WholeContentArea : public QScrollArea {
     }
     return hint;
   }
+  // No smaller than the controls, where the screen has room for them: a window restored
+  // smaller would hide its buttons behind a scroll.
+  QSize minimumSizeHint() const override {
+    if (!widget()) return QScrollArea::minimumSizeHint();
+    const int f = 2 * frameWidth();
+    QSize least = widget()->minimumSizeHint() + QSize(f, f);
+    if (const QScreen* screen = this->screen())
+      least = least.boundedTo(screen->availableGeometry().size().shrunkBy(WindowFrame(*window())));
+    return least;
+  }
 };
 
 }  // namespace
@@ -174,6 +184,7 @@ void TDeviceFRM::BuildWindow() {
   // scrolled by its bar.
   IDStringLBL->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   IDStringLBL->setFocusPolicy(Qt::StrongFocus);
+  MarkFocus(*IDStringLBL);
   (new QHBoxLayout(IdGRP))->addWidget(IDStringLBL);
 
   EeGRP = new QGroupBox(QString::fromUtf8("E²Flash"), this);
@@ -192,6 +203,7 @@ void TDeviceFRM::BuildWindow() {
   EEScrollBar->setObjectName(device_frm::EEScrollBar);
   EEScrollBar->setPageStep(build_debug::kEeVisibleLines);
   EEScrollBar->setFocusPolicy(Qt::StrongFocus);
+  MarkFocus(*EEScrollBar);
   ee->addWidget(EEScrollBar, 0, 1, build_debug::kEeVisibleLines, 1);
 
   ProgramBTN = NewButton(this, device_frm::ProgramBTN, "Program");
@@ -564,6 +576,17 @@ void TDeviceFRM::showEvent(QShowEvent* event) {
     Localize();
     ShowImage();
   });
+  // The window opens at its first control, the chosen device, as the window reads: Qt's focus
+  // chain would start at whichever control was made first. The controls take the focus once
+  // they are on the screen, after this event.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        const int chosen = std::max(0, DeviceRDGRP->ItemIndex());
+        if (QRadioButton* device = DeviceRDGRP->ItemButtons().value(chosen); device && isVisible())
+          device->setFocus(Qt::TabFocusReason);
+      },
+      Qt::QueuedConnection);
 }
 
 void TDeviceFRM::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,7 @@
 #include "build_debug/key/gui/progress_form.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include "resources/widget_names.h"
@@ -78,6 +79,16 @@ void TProgressFRM::DeviceProgress(int code, int parameter) {
 void TProgressFRM::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   state_.Closed();
+}
+
+void TProgressFRM::keyPressEvent(QKeyEvent* event) {
+  // Esc is the Cancel button, as in a dialog; while the run cannot be stopped it does nothing.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    if (cancel_->isVisible() && cancel_->isEnabled()) cancel_->click();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TProgressFRM::Present() {

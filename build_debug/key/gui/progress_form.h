@@ -40,6 +40,7 @@ class TProgressFRM : public QWidget {
 
  protected:
   void hideEvent(QHideEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Present();

@@ -1,5 +1,6 @@
 #include "build_debug/debug/debug_layout.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -155,6 +156,52 @@ TEST(DebugLayout, NoFrameStandsOverAnotherWindowNorLeavesTheScreen) {
               EXPECT_EQ(layout.watch.height, win.watch_h);
             }
           }
+}
+
+// At a scale factor of 2 a large screen is a small one: 1600x1000 gives 800x500, 1366x768
+// gives 683x384, 1024x768 gives 512x384. The register window is then cut to the screen (it
+// scrolls); every window stands whole on the screen, and neither the code (or list) window nor
+// the watch window covers the debug window's buttons.
+TEST(DebugLayout, AtScaleTwoEveryWindowIsWholeAndTheDebugWindowsButtonsStayFree) {
+  struct Screen {
+    int width, height;
+  };
+  const Screen screens[] = {{800, 500}, {683, 384}, {512, 384}};
+  for (const Screen& screen : screens)
+    for (bool watch : {false, true})
+      for (int code_width : {0, 380}) {
+        SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height << " watch "
+                                        << watch << " code " << code_width);
+        DebugLayoutSizes s;
+        s.screen_width = screen.width;
+        s.screen_height = screen.height;
+        s.debug_width = 360;
+        s.debug_height = 154;
+        s.register_width = 442;
+        s.register_height = std::min(730, screen.height - kFrame.top - kFrame.bottom);
+        s.watch_width = 211;
+        s.watch_height = 46;
+        s.watch_shown = watch;
+        s.code_width = code_width;
+        s.frame = kFrame;
+        const DebugLayout layout = ArrangeDebugLayout(s);
+        std::vector<std::pair<const char*, LayoutRect>> shown = {
+            {"debug", layout.debug}, {"registers", layout.registers}, {"code", layout.code}};
+        if (watch) shown.emplace_back("watch", layout.watch);
+        for (const auto& [name, client] : shown) {
+          const LayoutRect r = Outer(client, kFrame);
+          EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.Right() <= screen.width &&
+                      r.Bottom() <= screen.height && client.width > 0 && client.height > 0)
+              << name << " " << r.left << "," << r.top << " " << r.width << "x" << r.height;
+        }
+        const LayoutRect debug = Outer(layout.debug, kFrame);
+        EXPECT_FALSE(Overlap(debug, Outer(layout.code, kFrame)));
+        if (watch) {
+          EXPECT_FALSE(Overlap(debug, Outer(layout.watch, kFrame)));
+        }
+        EXPECT_EQ(layout.debug.width, 360);  // the debug window is never cut
+        EXPECT_EQ(layout.debug.height, 154);
+      }
 }
 
 }  // namespace

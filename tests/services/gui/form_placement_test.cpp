@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <memory>
@@ -117,6 +119,61 @@ TEST(WholeOnScreen, AStoredPlacementBelowTheScreenIsRestoredOnIt) {
   const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(area.contains(w.geometry())) << w.geometry().y();
   EXPECT_EQ(w.x(), 100);
+}
+
+// A restored place opens the window whole on the screen, title bar included, and never as a
+// sliver smaller than what the window shows (its buttons would be out of reach).
+TEST(RestoredPlace, AStoredPlaceOpensWholeAndNoSmallerThanItsContents) {
+  const QRect area(0, 0, 1600, 1000);
+  const QMargins frame(1, 20, 1, 5);
+  const QSize least(540, 460);  // the contents' minimum
+  struct Case {
+    const char* what;
+    QMargins frame;
+    QRect stored;
+    QSize least;
+    QRect placed;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"inside stays",                    frame, {300, 200, 600, 500},  least,        {300, 200, 600, 500}},
+      {"in the corner: title bar below",  frame, {0, 0, 549, 539},      least,        {1, 20, 549, 539}},
+      {"a sliver: raised to the least",   frame, {0, 0, 100, 30},       least,        {1, 20, 540, 460}},
+      {"a sliver by the bottom right",    frame, {1500, 970, 100, 30},  least,        {1059, 535, 540, 460}},
+      {"a least larger than the screen",  frame, {10, 100, 100, 30},    {2000, 1200}, {1, 20, 1598, 975}},
+      {"no frame: the corner is fine",    {},    {0, 0, 549, 539},      least,        {0, 0, 549, 539}},
+      {"no least: the size as stored",    frame, {200, 200, 100, 30},   {},           {200, 200, 100, 30}},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(gui::RestoredPlace(c.stored, c.least, c.frame, area), c.placed);
+  }
+}
+
+TEST(RestoredPlace, AWindowRestoredTooSmallGetsItsContentsMinimum) {
+  QWidget w;
+  auto* layout = new QVBoxLayout(&w);
+  for (const char* text : {"Program", "Verify", "Read", "Load Hex", "Save Hex", "Cancel"})
+    layout->addWidget(new QPushButton(text, &w));
+  gui::WidgetPlacement(w).SetBounds(40, 50, 100, 30);
+  EXPECT_GE(w.width(), w.minimumSizeHint().width());
+  EXPECT_GE(w.height(), w.minimumSizeHint().height());
+  EXPECT_GT(w.height(), 30);
+}
+
+// A window made at the start and closed with the program without ever being opened has no
+// place of its own to keep.
+TEST_F(FormPlacementTest, AWindowNeverShownStoresNoPlace) {
+  QWidget never;
+  never.resize(100, 30);
+  EXPECT_FALSE(gui::SaveFormPlacement(*registry_, "ClockWindow", never));
+  EXPECT_FALSE(registry_->RegKeyExists("ClockWindow"));
+  QWidget shown;
+  shown.setGeometry(200, 150, 300, 200);
+  shown.show();
+  EXPECT_TRUE(gui::SaveFormPlacement(*registry_, "DeviceWindow", shown));
+  EXPECT_EQ(Read("DeviceWindow\\Top"), 150);
 }
 
 // A dialog closed and opened again stands where it stood, also where the user moved it.

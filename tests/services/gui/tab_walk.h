@@ -4,9 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QImage>
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <ostream>
 
 // Test failures show a control's name as text.
@@ -46,6 +48,37 @@ inline QStringList TabWalk(int presses, bool back = false) {
     names.push_back(ControlName(QApplication::focusWidget()));
   }
   return names;
+}
+
+// Goes once round the window by Tab from the control that has the focus (at most `presses`
+// stops) and names each stop that does not show where the focus is: the window drawn with
+// the focus on the control and drawn with the focus taken off it look the same around it.
+inline QStringList StopsWithoutAFocusMark(QWidget& window, int presses) {
+  QStringList unmarked;
+  QWidget* first = QApplication::focusWidget();
+  for (int i = 0; i < presses; ++i) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) break;
+    QApplication::processEvents();
+    // A mark may stand just outside the control, as a focus frame does.
+    const QRect around =
+        QRect(focus->mapTo(&window, QPoint(0, 0)), focus->size()).adjusted(-3, -3, 3, 3);
+    const QImage marked = window.grab(around).toImage();
+    focus->clearFocus();
+    QApplication::processEvents();
+    const QImage plain = window.grab(around).toImage();
+    focus->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    // A mark is a line round the control or its current item, not a pixel or two.
+    int changed = 0;
+    for (int y = 0; y < std::min(marked.height(), plain.height()); ++y)
+      for (int x = 0; x < std::min(marked.width(), plain.width()); ++x)
+        changed += marked.pixel(x, y) != plain.pixel(x, y);
+    if (changed < 16) unmarked.push_back(ControlName(focus));
+    QTest::keyClick(focus, Qt::Key_Tab);
+    if (QApplication::focusWidget() == first) break;
+  }
+  return unmarked;
 }
 
 }  // namespace testing_gui

@@ -503,6 +503,23 @@ TEST_F(ConfigFormTest, ColourDialogOpensThroughTheModalSeamWithTheCustomColours)
   EXPECT_EQ(dialog.CommentColorPNL->GetColour(), clGreen);
 }
 
+// On every page each control Tab stops at, the list of pages among them, shows where the
+// focus is.
+TEST_F(ConfigFormTest, EveryStopOfEveryPageShowsTheFocus) {
+  NotFirstRun();
+  TConfigFRM& dialog = Create();
+  ASSERT_TRUE(testing_gui::InFront(dialog));
+  dialog.ColorCodeCB->setChecked(true);
+  for (int page = 0; page < dialog.ItemLSTBX->count(); ++page) {
+    SCOPED_TRACE(page);
+    dialog.ItemLSTBX->setCurrentRow(page);
+    dialog.ItemLSTBX->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog.ItemLSTBX, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(testing_gui::StopsWithoutAFocusMark(dialog, 40), QStringList());
+  }
+}
+
 TEST_F(ConfigFormTest, EveryControlAndColourIsReachedFromTheKeyboard) {
   NotFirstRun();
   TConfigFRM& dialog = Create();
@@ -710,7 +727,11 @@ TEST_F(ConfigFormTest, WithoutAStoredPlacementTheDialogOpensCentredOnTheScreen) 
 
 TEST_F(ConfigFormTest, PlacementIsKeptAcrossRuns) {
   NotFirstRun();
-  Create().move(40, 50);
+  // Where the user left it: a dialog never shown has no place of its own to keep.
+  TConfigFRM& shown = Create();
+  shown.show();
+  shown.setGeometry(QRect(QPoint(40, 50), shown.size()));
+  shown.hide();
   dialog_.reset();
   EXPECT_TRUE(registry_.RegKeyExists("ConfigureWindowVer3"));
   EXPECT_EQ(Int("ConfigureWindowVer3\\Left"), 40);

@@ -5,13 +5,17 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
 
+#include "editor_control/gui/qt_canvas.h"
 #include "editor_control/gui/scrivlet_widget.h"
 #include "installed_tools.h"
+#include "services/options.h"
+#include "tests/services/gui/contrast.h"
 #include "tests/services/temp_folder.h"
 #include "workbench/gui/editor_array.h"
 #include "workbench/gui/file_list.h"
@@ -48,6 +52,39 @@ TEST_F(EditorArrayTest, ANewArrayHasOneUntitledEditorSetUp) {
   EXPECT_FALSE(memo.HideSelection);
   EXPECT_FALSE(memo.ReadOnly);
   EXPECT_EQ(area_.count(), 1);
+}
+
+// A dark desktop does not darken the editors' page: their text and the configured colours
+// (keywords, comments, the error line) are drawn on the light background they are chosen for.
+TEST(EditorColours, AnEditorDrawsItsColoursOnItsOwnPageOnALightAndADarkDesktop) {
+  const QPalette before = QApplication::palette();
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark desktop" : "light desktop");
+    QApplication::setPalette(dark ? testing_gui::DarkPalette() : QPalette(Qt::white));
+    QStackedWidget area;
+    T_ZKEditorArray array(area);
+    array.AddEditor();
+    for (int index : {0, 1}) {
+      TScrivlet& editor = *array.GetEditor(index);
+      const scrivlet::TScrivlet& memo = editor.Memo();
+      const QColor page = scrivlet::gui::QtColor(memo.Color, editor.palette());
+      const QColor text = scrivlet::gui::QtColor(memo.FontColor, editor.palette());
+      const workbench::EditorOptions defaults;
+      EXPECT_GE(testing_gui::Contrast(text, page), 4.5) << "text";
+      EXPECT_GE(testing_gui::Contrast(testing_gui::FromStored(defaults.CommentColor), page), 4.5)
+          << "comments";
+      EXPECT_GE(testing_gui::Contrast(testing_gui::FromStored(defaults.CodeColor), page), 4.5)
+          << "keywords";
+      EXPECT_GE(testing_gui::Contrast(text, testing_gui::FromStored(defaults.ErrorBgColor)), 4.5)
+          << "the error line";
+      const QPalette p = editor.palette();
+      EXPECT_GE(
+          testing_gui::Contrast(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)),
+          4.5)
+          << "the selection";
+    }
+  }
+  QApplication::setPalette(before);
 }
 
 TEST_F(EditorArrayTest, OutOfRangeGivesTheNeutralAnswers) {
@@ -271,6 +308,25 @@ TEST(FileListRows, TextAndColour) {
   for (const Case& c : cases) EXPECT_EQ(gui::FileListRowText(c.row, c.modified), c.text);
   EXPECT_EQ(gui::ModifiedRowColor(Qt::white), QColor(0xFF, 0x0E, 0x00));
   EXPECT_EQ(gui::ModifiedRowColor(QColor(0x10, 0x20, 0x30)), QColor(0x10, 0x2F, 0x30));
+}
+
+// A list as wide as its names as they are drawn scrolls no way: a row is as wide as its own
+// text, bold only for the top file and with the "*" only while modified.
+TEST_F(EditorArrayTest, TheFileListScrollsNotSidewaysWhereEveryNameFits) {
+  QListWidget list;
+  list.setItemDelegate(new gui::FilesLoadedDrawer(array_, &list));
+  array_.AddEditor();
+  const QStringList rows = {"{Blank_1}", "{Blank_2_ASSEMBLY}"};
+  list.addItems(rows);
+  array_.SetTop(-1);
+  const QFontMetrics plain(list.font());
+  int widest = 0;
+  for (const QString& row : rows) widest = std::max(widest, plain.horizontalAdvance(row) + 4);
+  // As the main window's list is after File > New: the names fit, with a few pixels to spare.
+  list.resize(widest + 2 * list.frameWidth() + 3, 300);
+  list.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(list.horizontalScrollBar()->isVisible());
 }
 
 // Three files, one modified, one the top file; saved as a picture when QV_SHOT_DIR is set.

@@ -180,7 +180,8 @@ TEST_F(QVKeyProgram, FirstRunPlacesTheWindowAndTheCloseWritesItsPlacement) {
 // A hidden run never shows a window: every placement the user left stays as it was.
 TEST_F(QVKeyProgram, AHiddenRunKeepsTheStoredPlacements) {
   const std::string source = File("a.src");
-  // A shown run first: every window has a placement stored.
+  // A shown run first, then the places the user gave the windows (a window never shown
+  // stores none of its own).
   ASSERT_EQ(Run({}), 0);
   {
     platform::SettingsStore store(Settings());
@@ -189,6 +190,9 @@ TEST_F(QVKeyProgram, AHiddenRunKeepsTheStoredPlacements) {
     ASSERT_TRUE(registry.WriteRegString("Configuration\\ComPort", "COM1"));
     ASSERT_TRUE(registry.WriteFormBounds(
         "EditorWindow", {.top = 30, .left = 40, .height = 500, .width = 700, .visible = true}));
+    for (const char* window : {"DeviceWindow", "ClockWindow", "DebugWindow", "RegisterWindow"})
+      ASSERT_TRUE(registry.WriteFormBounds(
+          window, {.top = 60, .left = 70, .height = 300, .width = 400, .visible = false}));
     ASSERT_TRUE(registry.WriteRegInt("FileListWidth", 96));
   }
   // The placement values as the settings file holds them.

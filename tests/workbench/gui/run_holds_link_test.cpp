@@ -404,6 +404,22 @@ TEST_F(RunHoldsLink, TheClockWindowKeepsTheKeyFromTheDeviceWindow) {
   EXPECT_EQ(DeviceKeyButtonsEnabled(), std::vector<bool>(3, true));
 }
 
+// The clock's word in the status line tells of the clock window's frequency: it goes with the
+// window.
+TEST_F(RunHoldsLink, TheClocksStatusGoesWithTheClockWindow) {
+  TEditorFRM& form = Start(false);
+  QString while_up;
+  dialogs_.Answer(QDialog::Accepted, [&](QDialog& clock) {
+    clock.show();
+    while_up = form.StatusPanel2().text();
+    clock.hide();
+  });
+  form.ClickMenuItem(main_menu::RunClockMENUITM);
+  EXPECT_FALSE(while_up.isEmpty());
+  EXPECT_EQ(form.StatusPanel2().text().toStdString(), "");
+  EXPECT_TRUE(boxes_.Boxes().empty()) << ::testing::PrintToString(BoxTexts());
+}
+
 // Configure's OK while a run has just started, its worker opening the port, chooses the port of
 // the next run: the run goes on on the port it started on, found through the settings, which
 // Configure writes meanwhile. (Under ThreadSanitizer this shows that the worker reads neither

@@ -22,6 +22,7 @@
 #include "tests/build_debug/debug/gui/wait_until.h"
 #include "tests/build_debug/key/key_fixture.h"
 #include "tests/keysim/chip_model.h"
+#include "tests/services/gui/tab_walk.h"
 
 namespace gui {
 namespace {
@@ -183,6 +184,16 @@ TEST_F(ClockFormTest, EscClosesTheWindowAsCancelDoes) {
   EXPECT_FALSE(form_->isVisible());
   EXPECT_EQ(form_->result(), QDialog::Rejected);
   EXPECT_EQ(control_.Frequency(), frequency);
+}
+
+// Round the window by Tab from the frequency: every control shows where the focus is.
+TEST_F(ClockFormTest, EveryStopShowsWhereTheFocusIs) {
+  Show();
+  ASSERT_TRUE(testing_gui::InFront(*form_));
+  form_->Edit().setFocus(Qt::TabFocusReason);
+  QTest::keyClick(&form_->Edit(), Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(testing_gui::StopsWithoutAFocusMark(*form_, 10), QStringList());
 }
 
 TEST_F(ClockFormTest, TheTimerKeepsTheLinkAliveAndClosesTheWindowWhenItIsGone) {

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/services/gui/tab_walk.h"
+
 #include "build_debug/debug/debug_protocol.h"
 #include "resources/code_widget_names.h"
 #include "tests/build_debug/debug/debug_fixture.h"
@@ -119,6 +121,17 @@ class DebugFormTest : public KeyFixture {
   DebugControl control_{debug_, link_, key_, *image_, messages_, settings_, notes_, around_};
   std::unique_ptr<TDebugFRM> form_ = std::make_unique<TDebugFRM>(control_, texts_);
 };
+
+// Round the window by Tab: every button the focus lands on shows it.
+TEST_F(DebugFormTest, EveryStopShowsWhereTheFocusIs) {
+  Start();
+  ASSERT_TRUE(testing_gui::InFront(*form_));
+  QWidget* first = QApplication::focusWidget();
+  ASSERT_NE(first, nullptr);
+  QTest::keyClick(first, Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(testing_gui::StopsWithoutAFocusMark(*form_, 20), QStringList());
+}
 
 TEST_F(DebugFormTest, StepHopAndJogGoByWordsAndByLines) {
   RunScript script;

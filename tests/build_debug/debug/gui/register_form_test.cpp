@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -94,6 +96,46 @@ TEST_F(RegisterFormTest, ClicksAndKeysReachTheChip) {
                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(&form, &wheel);
   EXPECT_EQ(form.PanelScrollBar().value(), before + kPanelWheelSteps);
+}
+
+// On a screen smaller than the window's cells (a large scale factor makes a large screen
+// small) the window stands whole on the screen and scrolls: the line that runs next is brought
+// into view and takes its clicks there, and the first row can be scrolled back to.
+TEST_F(RegisterFormTest, OnAScreenSmallerThanItsCellsTheWindowScrolls) {
+  keysim::MonitorRegisters r;
+  r.pc = 0x400;
+  auto& chip = Open(false, kFusexFourBanks, r);
+  for (int a = 0x3F0; a < 0x410; ++a)
+    image_->WorkingImage[static_cast<std::size_t>(a)] = UsedWord(0xA05);
+  auto& form = Show(3, 4);
+  const QRect area = form.screen()->availableGeometry();
+  if (area.height() >= 600)
+    GTEST_SKIP() << "runs on the small screen (RegisterFormTest.OnASmallScreen)";
+  EXPECT_LE(form.height(), area.height());
+  auto* down = form.findChild<QScrollBar*>("RegisterViewDownBar");
+  ASSERT_NE(down, nullptr);
+  ASSERT_TRUE(down->isVisible());
+  const auto* across = form.findChild<QScrollBar*>("RegisterViewAcrossBar");
+  ASSERT_NE(across, nullptr);
+  const QRect view(0, 0, down->x(), across->isVisible() ? across->y() : form.height());
+  const auto in_view = [&](const QRect& rect) {
+    return view.contains(rect) || (view.contains(rect.topLeft()) && rect.bottom() < view.bottom());
+  };
+
+  form.RedrawDebugState(true);
+  const int first = debug_.Live().PanelPosition;
+  ASSERT_LE(first, 0x400);
+  EXPECT_TRUE(in_view(form.PanelLineRect(0x400 - first)));
+  Click(form.PanelLineRect(0x401 - first));
+  debug_.UpdateDebugData();
+  EXPECT_EQ(chip.Monitor().break_address, 0x401);
+
+  down->setValue(0);
+  EXPECT_TRUE(in_view(form.ValueRect(0)));
+  down->setValue(down->maximum());
+  EXPECT_TRUE(in_view(form.PanelLineRect(kPanelLines - 1)))
+      << form.PanelLineRect(kPanelLines - 1).y() << " in " << view.height();
+  Shot("register_form_small_screen.png");
 }
 
 // Typing hex into a cell: the digit that the next key replaces is marked, and the mark moves

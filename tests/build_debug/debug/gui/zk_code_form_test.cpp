@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor_control/gui/qt_canvas.h"
 #include "editor_control/style_run.h"
 #include "platform/settings_store.h"
 #include "resources/widget_names.h"
@@ -21,6 +22,7 @@
 #include "tests/build_debug/debug/chip_session.h"
 #include "tests/build_debug/debug/list_program.h"
 #include "tests/build_debug/tools/tarn_harness.h"
+#include "tests/services/gui/contrast.h"
 
 namespace zk_code_frm = widget_names::ZK_CodeFRM;
 
@@ -30,8 +32,9 @@ namespace {
 using namespace build_debug;
 
 // The mark colours as the text control takes them (blue in the high byte): the break line on
-// red, the next-run line on blue.
-constexpr std::int32_t kRed = 0x0000FF;
+// a dark red (white reads on it at 4.5:1 and more; on a full red it would not), the next-run
+// line on blue.
+constexpr std::int32_t kRed = 0x0000C0;
 constexpr std::int32_t kBlue = 0xFF0000;
 
 class ListFormTest : public ChipSession {
@@ -120,6 +123,27 @@ class ListFormTest : public ChipSession {
       std::make_unique<TZK_CodeFRM>(debug_, tarn_.tarn, messages_, settings_, windows_menu_);
   std::string source_;
 };
+
+// On a light desktop and on a dark one the listing's text and its marks read at 4.5:1 or more
+// on the background each is drawn on.
+TEST_F(ListFormTest, TheListingAndItsMarksReadOnALightAndADarkDesktop) {
+  const QPalette before = QApplication::palette();
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark desktop" : "light desktop");
+    QApplication::setPalette(dark ? testing_gui::DarkPalette() : QPalette(Qt::white));
+    TZK_CodeFRM form(debug_, tarn_.tarn, messages_, settings_, windows_menu_);
+    auto& editor = form.Scrivlet();
+    const QColor page = scrivlet::gui::QtColor(editor.Memo().Color, editor.palette());
+    const QColor text = scrivlet::gui::QtColor(editor.Memo().FontColor, editor.palette());
+    EXPECT_GE(testing_gui::Contrast(text, page), 4.5);
+    for (const std::int32_t mark : {TZK_CodeFRM::kRed, TZK_CodeFRM::kBlue})
+      EXPECT_GE(testing_gui::Contrast(testing_gui::FromStored(TZK_CodeFRM::kWhite),
+                                      testing_gui::FromStored(mark)),
+                4.5)
+          << std::hex << mark;
+  }
+  QApplication::setPalette(before);
+}
 
 TEST_F(ListFormTest, TheBreakAndNextRunLinesAreColouredAndFollowTheState) {
   Build(kListProgram);

@@ -496,6 +496,17 @@ TEST_F(DeviceFormTest, TheKeyboardGoesThroughTheWindowAsItShowsAndEscCancels) {
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
+// The window opens with the focus at its first control, the Device group, and every control
+// Tab stops at shows where the focus is.
+TEST_F(DeviceFormTest, TheFocusStartsAtTheTopAndEveryStopShowsItsMark) {
+  ASSERT_TRUE(testing_gui::InFront(*form_));
+  EXPECT_EQ(testing_gui::ControlName(QApplication::focusWidget()), "QV18");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(testing_gui::ControlName(QApplication::focusWidget()), "Crystal - HS3");
+  form_->DeviceGroup().ItemButtons()[0]->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(testing_gui::StopsWithoutAFocusMark(*form_, 40), QStringList());
+}
+
 TEST_F(DeviceFormTest, TheWindowsMenuAndThePlacementFollowTheWindow) {
   form_->show();
   EXPECT_EQ(MenuEntries(workbench::kDeviceWindowItem), 1);
@@ -522,6 +533,23 @@ TEST_F(DeviceFormTest, TheWindowsMenuAndThePlacementFollowTheWindow) {
     QApplication::processEvents();
     form_->grab().save(QString(folder) + "/device_form.png");
   }
+}
+
+// A stored sliver (a place written by an older version for a window never shown) opens no
+// smaller than the controls need: the buttons stay within reach.
+TEST_F(DeviceFormTest, AStoredSliverOpensAsLargeAsTheControlsNeed) {
+  form_.reset();
+  ASSERT_TRUE(registry_.WriteFormBounds(
+      "DeviceWindow", {.top = 0, .left = 0, .height = 30, .width = 100, .visible = false}));
+  form_ = std::make_unique<TDeviceFRM>(Services());
+  form_->show();
+  QApplication::processEvents();
+  auto* scroll = form_->findChild<QScrollArea*>(device_frm::DeviceSCROLL);
+  ASSERT_NE(scroll, nullptr);
+  const QSize room = form_->screen()->availableGeometry().size();
+  const QSize least = scroll->widget()->minimumSizeHint().boundedTo(room);
+  EXPECT_GE(form_->width(), least.width());
+  EXPECT_GE(form_->height(), least.height());
 }
 
 // Without a place of its own the window opens beside the main window, whole on the screen,

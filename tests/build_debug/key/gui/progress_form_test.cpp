@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QtTest/QTest>
 
 #include <atomic>
 #include <chrono>
@@ -70,6 +71,29 @@ TEST_F(ProgressFormTest, ShowsTheOperationFromTheTablesAndFitsItsSize) {
 
   form_.CancelButton().click();
   EXPECT_EQ(cancels_, 1);
+}
+
+// Esc is the Cancel button, wherever the focus is in the window; while the run cannot be
+// stopped there is nothing for it to do.
+TEST_F(ProgressFormTest, EscapeDoesWhatCancelDoes) {
+  form_.DeviceProgress(kProgressStart, 0);
+  form_.DeviceProgress(kProgressErasing, 0);
+  ASSERT_TRUE(form_.CancelButton().isHidden());
+  QTest::keyClick(&form_, Qt::Key_Escape);
+  EXPECT_EQ(cancels_, 0);
+
+  form_.DeviceProgress(kProgressShowCancel, 0);
+  form_.DeviceProgress(kProgressProgramming, 0);
+  ASSERT_FALSE(form_.CancelButton().isHidden());
+  for (QWidget* target :
+       {static_cast<QWidget*>(&form_), static_cast<QWidget*>(&form_.CancelButton())}) {
+    const int before = cancels_;
+    QTest::keyClick(target, Qt::Key_Escape);
+    EXPECT_EQ(cancels_, before + 1) << target->objectName().toStdString();
+  }
+  // Esc with a modifier is some other command's.
+  QTest::keyClick(&form_, Qt::Key_Escape, Qt::ShiftModifier);
+  EXPECT_EQ(cancels_, 2);
 }
 
 TEST_F(ProgressFormTest, ALabelWiderThanTheMinimumWidensTheWindow) {
