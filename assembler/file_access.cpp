@@ -82,12 +82,13 @@ std::string LinkTarget(const std::string& path) {
   return target.string();
 }
 
-// A file of a new name in `folder`, opened for writing with the permissions a new file gets.
+// A new file beside `target` (its name and a random suffix), opened for writing with the
+// permissions a new file gets.
 int OpenTemporary(const std::string& target, std::string* temporary) {
-  std::random_device random;
+  std::random_device entropy;
   for (int tries = 0; tries < 100; ++tries) {
     char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tarn-%08x", static_cast<unsigned>(random()));
+    std::snprintf(suffix, sizeof suffix, ".tarn-%08x", static_cast<unsigned>(entropy()));
     *temporary = target + suffix;
     int fd = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -152,6 +153,7 @@ FileIdentity SystemFileAccess::Identify(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) return identity;
   identity.exists = true;
   identity.regular = S_ISREG(st.st_mode);
+  identity.folder = S_ISDIR(st.st_mode);
   identity.device = st.st_dev;
   identity.inode = st.st_ino;
   return identity;
@@ -249,6 +251,7 @@ FileIdentity MemoryFileAccess::Identify(const std::string& path) {
   FileIdentity identity;
   identity.exists = Exists(path) || specials_.count(path) != 0;
   identity.regular = files_.count(path) != 0 && specials_.count(path) == 0;
+  identity.folder = !identity.regular && IsFolder(path);
   identity.inode = std::hash<std::string>{}(path);
   return identity;
 }

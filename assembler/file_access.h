@@ -33,6 +33,7 @@ class OutputStream {
 struct FileIdentity {
   bool exists = false;
   bool regular = false;  // a plain file (not a folder, device, FIFO or socket)
+  bool folder = false;
   unsigned long long device = 0;
   unsigned long long inode = 0;
   bool SameFileAs(const FileIdentity& other) const {

@@ -28,7 +28,9 @@ void RefuseSourceThatIsAnOutput(TarnRun& run, const std::string& path) {
 
 bool CreateOutput(TarnRun& run, OutputFile& file, const std::string& path) {
   FileIdentity identity = run.files.Identify(path);
-  if (identity.exists && !identity.regular) {
+  // A folder in the way says enough with the caller's line; a FIFO or a device, which looks
+  // like a file, is named.
+  if (identity.exists && !identity.regular && !identity.folder) {
     Print(run, "\nOutput file '%s' is not a regular file", path.c_str());
     return false;
   }

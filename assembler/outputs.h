@@ -22,8 +22,9 @@ std::string OutputThatIs(TarnRun& run, const FileIdentity& read);
 // written over it: the outputs in progress are dropped, so the file stays as it was.
 void RefuseSourceThatIsAnOutput(TarnRun& run, const std::string& path);
 
-// Creates an output; false, after saying why on the console, when the name stands for
-// something other than a regular file. The caller adds its own "cannot create" line.
+// Creates an output; false when it cannot be created, after saying why on the console when
+// the name stands for a FIFO, a device or a socket. The caller adds its own "cannot create"
+// line.
 [[nodiscard]] bool CreateOutput(TarnRun& run, OutputFile& file, const std::string& path);
 
 // Drops every output still being written; files of those names from before stay.

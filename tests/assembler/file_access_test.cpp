@@ -172,11 +172,12 @@ TEST(SystemFileAccess, AnythingButARegularFileIsRefused) {
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
   tarn_test::fs::create_directory(dir / "folder");
   tarn_test::fs::create_symlink(dir / "fifo", dir / "link");
-  for (const std::string name : {"fifo", "folder", "link"}) {
+  for (const char* name : {"fifo", "folder", "link"}) {
     EXPECT_EQ(files.Create(dir / name), nullptr) << name;
     FileIdentity identity = files.Identify(dir / name);
     EXPECT_TRUE(identity.exists) << name;
     EXPECT_FALSE(identity.regular) << name;
+    EXPECT_EQ(identity.folder, std::string(name) == "folder") << name;
   }
   EXPECT_TRUE(tarn_test::fs::is_fifo(dir / "fifo"));
 }
@@ -195,6 +196,35 @@ TEST(SystemFileAccess, IdentityIsTheFileNotTheName) {
   EXPECT_TRUE(a.SameFileAs(files.Identify(dir / "./a.asm")));
   EXPECT_FALSE(a.SameFileAs(files.Identify(dir / "b.asm")));
   EXPECT_FALSE(a.SameFileAs(files.Identify(dir / "none.asm")));
+}
+
+// In memory as on the disk: no output over a source, and none over a special file.
+TEST(MemoryFileAccess, RunWritesNoOutputOverASourceOrASpecialFile) {
+  const std::string source = "        DEVICE  QV18AC\n        FREQ    4_000_000\n        END\n";
+  {
+    MemoryFileAccess files;
+    files.AddFile("/p/main.lst", source);
+    std::ostringstream console;
+    TarnRun run(console, files);
+    EXPECT_EQ(RunTarn(run, {"/p/tarn", "/X", "1", "/p/main.lst"}), 1) << console.str();
+    EXPECT_EQ(*files.Find("/p/main.lst"), source);
+    EXPECT_NE(console.str().find("\nCannot write output file '/p/main.lst' over a source file\n"),
+              std::string::npos)
+        << console.str();
+    EXPECT_EQ(files.Paths(), (std::vector<std::string>{"/p/main.lst"}));
+  }
+  {
+    MemoryFileAccess files;
+    files.AddFile("/p/main.asm", source);
+    files.AddSpecial("/p/main.map");
+    std::ostringstream console;
+    TarnRun run(console, files);
+    EXPECT_EQ(RunTarn(run, {"/p/tarn", "/E", "KESTRIAN", "/X", "1", "/p/main.asm"}), 3);
+    EXPECT_NE(console.str().find("\nOutput file '/p/main.map' is not a regular file\nCannot "
+                                 "create map file"),
+              std::string::npos)
+        << console.str();
+  }
 }
 
 // A write that fails leaves no file of the name: neither the incomplete one nor an older one

@@ -109,7 +109,7 @@ std::vector<std::string> ErrorTexts(const std::string& errors) {
 
 TEST(TarnPasses, AgreeOnEveryAddress) {
   for (const PhaseCase& c : kPhaseCases) {
-    for (const std::string insert : {"", "\n", "; a note\n"}) {
+    for (const char* insert : {"", "\n", "; a note\n"}) {
       TempFolder dir;
       WriteFile(dir / "p.asm", Source(c, insert));
       auto r = RunTarnExe({"/F", "BIN16", "/E", "KESTRIAN", "p.asm"}, dir.path().string());
