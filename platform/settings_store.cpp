@@ -242,6 +242,9 @@ std::vector<std::string> SettingsStore::Problems() const {
 }
 
 void SettingsStore::NoteDamage(std::string problem) const {
+  // A store that read nothing from its file has no damage of the file to tell: what a reader
+  // finds wrong there are the run's own writes that the file refused.
+  if (!readable_) return;
   std::lock_guard lock(damage_mutex_);
   if (std::find(problems_.begin(), problems_.end(), problem) != problems_.end()) return;
   if (problems_.size() < kMaxProblems) {

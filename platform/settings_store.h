@@ -98,7 +98,8 @@ class SettingsStore {
   // Whether the settings file was found damaged, and how: one line each, in the order found.
   bool Damaged() const;
   std::vector<std::string> Problems() const;
-  // A reader's finding in a value it could not use; the same finding is kept once.
+  // A reader's finding in a value it could not use; the same finding is kept once. A store
+  // that could not read its file keeps none.
   void NoteDamage(std::string problem) const;
   // NoteDamage, and the value (and its key, when nothing else is left in it) is dropped, so
   // that the next save writes a sound file.

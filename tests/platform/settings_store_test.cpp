@@ -174,6 +174,10 @@ TEST_F(SettingsStoreTest, AFileThatIsNoSettingsFileIsNeverWritten) {
     EXPECT_EQ(FileBytes(), bytes);
     for (const auto& entry : std::filesystem::directory_iterator(file_.parent_path()))
       EXPECT_EQ(entry.path().filename(), "settings.txt") << "temporary file left behind";
+    // What a reader finds in the run's own refused writes is no damage of the file.
+    store.DropDamaged("Configuration", "Configuration", "the setting has no value");
+    EXPECT_FALSE(store.Damaged());
+    EXPECT_FALSE(store.KeyExists("Configuration"));
   }
 }
 

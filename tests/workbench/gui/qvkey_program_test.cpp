@@ -402,4 +402,20 @@ TEST_F(QVKeyProgram, ASettingsFileThatIsNoRegularFileIsToldOnceAndLeftAsItIs) {
   }
 }
 
+// A settings file that is someone else's is told once: the run's writes, which it refuses,
+// are no damage of that file. (A second box once called it damaged and said it was kept as
+// ".damaged", which it never was.)
+TEST_F(QVKeyProgram, AFileThatIsNoSettingsFileIsToldOnceAndNotCalledDamaged) {
+  const std::string text = "Dear diary,\nthe key arrived today.\n";
+  std::ofstream(Settings(), std::ios::binary) << text;
+  ASSERT_EQ(Run({}), 0);
+  std::vector<std::string> told;
+  for (const std::string& box : Boxes())
+    if (box.rfind("Settings File|", 0) == 0) told.push_back(box);
+  ASSERT_EQ(told.size(), 1u) << testing::PrintToString(Boxes());
+  EXPECT_NE(told[0].find("cannot be read as a QVKey settings file"), std::string::npos) << told[0];
+  EXPECT_FALSE(std::filesystem::exists(Settings() + ".damaged"));
+  EXPECT_EQ(testing_gui::ReadFile(Settings()), text);
+}
+
 }  // namespace
