@@ -58,18 +58,21 @@ std::vector<CutOffSave> FindCutOffSaves(const std::string& folder_name) {
     ::closedir(dir);
   }
   std::sort(notes.begin(), notes.end());
+  const std::string prefix = folder + "/";
   for (const std::string& note_name : notes) {
-    const std::string copy_name = note_name.substr(0, note_name.size() - 5);
-    const std::optional<lo::LeftName> left = lo::ParseName(copy_name, lo::kCopyPrefix);
-    const CutOffSave save{
-        .file = {}, .copy = folder + "/" + copy_name, .note = folder + "/" + note_name};
+    CutOffSave save;
+    save.copy = prefix;
+    save.copy += note_name.substr(0, note_name.size() - std::string_view(lo::kNoteSuffix).size());
+    save.note = prefix;
+    save.note += note_name;
+    const std::optional<lo::LeftName> left =
+        lo::ParseName(save.copy.substr(prefix.size()), lo::kCopyPrefix);
     if (!left || !lo::Abandoned(save.copy, *left)) continue;
     const std::optional<std::string> text = lo::ReadFileBytes(save.note);
     const std::optional<lo::Note> note = text ? lo::ParseNote(*text) : std::nullopt;
     if (!note) continue;
-    CutOffSave named = save;
-    named.file = note->file;
-    if (StillNeeded(named, *note)) found.push_back(named);
+    save.file = note->file;
+    if (StillNeeded(save, *note)) found.push_back(save);
   }
   RemoveLeftovers(folder);
   return found;

@@ -158,8 +158,7 @@ bool TakeOwnership(int fd, const Ownership& like) {
 // made, else the file's own.
 std::string CopiesFolderFor(const std::string& target, const std::string& asked) {
   if (asked.empty()) return FolderOf(target);
-  std::error_code error;
-  std::filesystem::create_directories(asked, error);
+  MakePrivateFolder(asked);
   if (::access(asked.c_str(), W_OK | X_OK) != 0) return FolderOf(target);
   std::string folder = asked;
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
@@ -263,6 +262,14 @@ void DropCopy(const KeptCopy& kept) {
 }
 
 }  // namespace
+
+bool MakePrivateFolder(const std::string& folder) {
+  std::error_code error;
+  // What is kept there may be any user's source: the folder is for its owner alone.
+  if (std::filesystem::create_directories(folder, error))
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
+  return std::filesystem::is_directory(folder, error);
+}
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');

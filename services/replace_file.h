@@ -62,6 +62,9 @@ struct ReplaceOptions {
                                  std::string& reason,
                                  const FileBytesWriter& writer = WriteAllBytes);
 
+// Makes folder (and the folders above it) where it is missing, the last one open to its owner
+// alone; whether it is there.
+bool MakePrivateFolder(const std::string& folder);
 // The folder part of a path ("." for a bare name).
 std::string FolderOf(const std::string& path);
 // Removes what saves of ended processes left in folder (see save_leftovers.h): temporaries,

@@ -116,8 +116,7 @@ TEST_F(CutOffSavesTest, AKilledInPlaceSaveIsFoundByItsFileAndGivenBack) {
       ASSERT_EQ(found.size(), 1u);
       EXPECT_EQ(found[0].file, fs::canonical(file).string());
       EXPECT_EQ(Read(found[0].copy), old_text_);
-      EXPECT_EQ(FolderOf(found[0].copy) + "/",
-                own_folder ? Sources() : Copies());
+      EXPECT_EQ(FolderOf(found[0].copy) + "/", own_folder ? Sources() : Copies());
       if (restore) {
         std::string reason;
         ASSERT_TRUE(RestoreCutOffSave(found[0], reason)) << reason;
@@ -203,8 +202,7 @@ TEST_F(CutOffSavesTest, AHalfWrittenNewFileOfAKilledSaveGoesAtTheNextSave) {
   ::waitpid(writer, nullptr, 0);
   fs::remove(paused);
   ASSERT_TRUE(ReplaceFileContents(Sources() + "second.src", "again", reason)) << reason;
-  EXPECT_EQ(Entries(Sources()),
-            (std::vector<std::string>{"busy.src", "prog.src", "second.src"}));
+  EXPECT_EQ(Entries(Sources()), (std::vector<std::string>{"busy.src", "prog.src", "second.src"}));
 }
 
 }  // namespace

@@ -40,8 +40,7 @@ bool EditorFileSaving::BackupElsewhere(const std::string& name, std::string& rea
   const std::string& folder = editors_.SaveOptions().copies_folder;
   const std::string own_folder = workbench::FolderOf(name);
   if (folder.empty() || platform::CanWriteFolder(own_folder)) return false;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  if (!workbench::MakePrivateFolder(folder)) return false;
   // The folder's check in the name: files of one name in two folders keep a backup each.
   char mark[18];
   std::snprintf(mark, sizeof mark, "~%016llx",

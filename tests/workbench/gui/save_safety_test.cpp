@@ -405,6 +405,8 @@ TEST_F(SaveKilledTest, AKilledSaveIsOfferedAtTheNextStartAndLeavesNothingBehind)
       EXPECT_NE(mixed, new_text);
       EXPECT_EQ(mixed.substr(0, 1), "X");
       ASSERT_EQ(EntriesOf(Kept()).size(), 2u) << "a copy and its note";
+      EXPECT_EQ(fs::status(Kept()).permissions() & fs::perms::all, fs::perms::owner_all)
+          << "a folder of the user's alone";
 
       const std::string copy = Kept() + EntriesOf(Kept()).front();
       const std::vector<std::string> boxes = RunProgram(c.answer);
