@@ -19,11 +19,16 @@ namespace find_replace_form = widget_names::FindReplaceForm;
 namespace gui {
 namespace {
 
-std::string MemoText(const QPlainTextEdit& memo) {
+// The editor's text; one it cannot hold can be neither found nor put in: empty, and the first
+// character it lacks in `unheld` unless one was found before.
+std::string MemoText(const QPlainTextEdit& memo,
+                     std::optional<scrivlet::gui::UnheldCharacter>* unheld = nullptr) {
   QString text = memo.toPlainText();
   text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-  // The editor's text: one it cannot hold can be neither found nor put in.
-  return scrivlet::gui::EditorTextFromQt(text).value_or(std::string());
+  scrivlet::gui::UnheldCharacter lacking{};
+  std::optional<std::string> held = scrivlet::gui::EditorTextFromQt(text, &lacking);
+  if (!held && unheld != nullptr && !*unheld) *unheld = lacking;
+  return held.value_or(std::string());
 }
 
 QPushButton* Button(QDialog& form, const char* name, const char* caption) {
@@ -99,8 +104,8 @@ TFindReplaceForm::Answer TFindReplaceForm::Held() {
   UpdateControls();
   Answer answer;
   answer.result = kFind;
-  answer.find_text = MemoText(*FindMemo);
-  answer.replace_text = MemoText(*ReplaceMemo);
+  answer.find_text = MemoText(*FindMemo, &answer.unheld);
+  answer.replace_text = MemoText(*ReplaceMemo, &answer.unheld);
   answer.from_start = FromStartCB->isChecked();
   answer.word_only = WordOnlyCB->isEnabled() && WordOnlyCB->isChecked();
   return answer;

@@ -12,12 +12,14 @@
 // The form keeps its texts and boxes from one question to the next.
 
 #include <QDialog>
+#include <optional>
 #include <string>
 
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
+#include "editor_control/gui/editor_text.h"
 namespace platform {
 class ModalDialogService;
 }
@@ -38,6 +40,8 @@ class TFindReplaceForm : public QDialog {
     std::string replace_text;
     bool from_start = false;
     bool word_only = false;  // ticked, and offered for this find text
+    // The first character of the two texts that the editor cannot hold: nothing is to be done.
+    std::optional<scrivlet::gui::UnheldCharacter> unheld;
   };
 
   explicit TFindReplaceForm(platform::ModalDialogService& dialogs, QWidget* owner = nullptr);

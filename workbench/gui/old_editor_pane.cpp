@@ -170,6 +170,7 @@ namespace {
 
 workbench::LegacyFindChoice ChoiceOf(const TFindReplaceForm::Answer& answer) {
   workbench::LegacyFindChoice choice;
+  if (answer.unheld) return choice;
   switch (answer.result) {
     case TFindReplaceForm::kFind: choice.result = workbench::LegacyFindChoice::kFind; break;
     case TFindReplaceForm::kReplace: choice.result = workbench::LegacyFindChoice::kReplace; break;
@@ -187,32 +188,39 @@ workbench::LegacyFindChoice ChoiceOf(const TFindReplaceForm::Answer& answer) {
   return choice;
 }
 
-workbench::LegacyFindChoice AskFindReplace(IdeForms* forms, bool replace_enabled) {
-  if (!forms) return {};
-  return ChoiceOf(forms->FindReplace().Execute(replace_enabled));
+}  // namespace
+
+workbench::LegacyFindChoice LegacyEditorPane::Refusing(const TFindReplaceForm::Answer& answer) {
+  // Refused as a typed character the buffer cannot hold is: the status line says which.
+  if (answer.unheld && widget_ && widget_->OnUnheldCharacter)
+    widget_->OnUnheldCharacter(*answer.unheld);
+  return ChoiceOf(answer);
 }
 
-}  // namespace
+workbench::LegacyFindChoice LegacyEditorPane::AskFindReplace(bool replace_enabled) {
+  IdeForms* forms = forms_ ? forms_() : nullptr;
+  if (!forms) return {};
+  return Refusing(forms->FindReplace().Execute(replace_enabled));
+}
 
 void LegacyEditorPane::EditFind() {
   if (IdeForms* forms = forms_ ? forms_() : nullptr)
-    editor_.EditFind(ChoiceOf(forms->FindReplace().Held()));
+    editor_.EditFind(Refusing(forms->FindReplace().Held()));
 }
 
 void LegacyEditorPane::EditFindNext() {
   IdeForms* forms = forms_ ? forms_() : nullptr;
   if (!forms) return;
-  const workbench::LegacyFindChoice choice = ChoiceOf(forms->FindReplace().Held());
+  const workbench::LegacyFindChoice choice = Refusing(forms->FindReplace().Held());
   if (!choice.find_text.empty()) editor_.EditFind(choice);
 }
 
 void LegacyEditorPane::EditFindReplace() {
-  editor_.EditFindReplace(AskFindReplace(forms_ ? forms_() : nullptr, editor_.HasSelection()));
+  editor_.EditFindReplace(AskFindReplace(editor_.HasSelection()));
 }
 
 void LegacyEditorPane::EditReplace() {
-  const workbench::LegacyFindChoice choice =
-      AskFindReplace(forms_ ? forms_() : nullptr, editor_.HasSelection());
+  const workbench::LegacyFindChoice choice = AskFindReplace(editor_.HasSelection());
   if (choice.result != workbench::LegacyFindChoice::kCancel) editor_.EditReplace(choice);
 }
 

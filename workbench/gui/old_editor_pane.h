@@ -18,6 +18,7 @@
 #include "build_debug/builtin/builtin_assembler.h"
 #include "services/file_identity.h"
 #include "services/replace_file.h"
+#include "workbench/gui/find_replace_form.h"
 #include "workbench/gui/old_editor_widget.h"
 #include "workbench/gui/print_forms.h"
 #include "workbench/old_editor.h"
@@ -102,6 +103,9 @@ class LegacyEditorPane {
   void ShowErrorToken();
 
  private:
+  // The form's answer as the editor takes it; a text it cannot hold is told and asks nothing.
+  workbench::LegacyFindChoice Refusing(const TFindReplaceForm::Answer& answer);
+  workbench::LegacyFindChoice AskFindReplace(bool replace_enabled);
   // The image fails with the refusal of a text too large for the buffer.
   void RefuseTooLargeText();
   platform::Clipboard& Clipboard();

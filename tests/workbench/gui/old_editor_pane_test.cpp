@@ -507,6 +507,42 @@ TEST_F(LegacyFormsTest, FindAndReplaceAskTheFormWithReplaceOnlyForASelection) {
   EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
+// A find or replace text the plain editor cannot hold is refused with the status line typing
+// gives; nothing is found, replaced or deleted.
+TEST_F(LegacyFormsTest, AFindOrReplaceTextTheEditorCannotHoldIsRefused) {
+  const std::string text = editor().Text();
+  const struct {
+    const char* what;
+    int result;
+    QString find, put;
+  } cases[] = {
+      {"Replace All with a CJK character", gui::TFindReplaceForm::kReplaceAll, "a",
+       QString::fromUtf16(u"\u65e5")},
+      {"Replace All with Omega", gui::TFindReplaceForm::kReplaceAll, "a",
+       QString::fromUtf16(u"x\u03a9")},
+      {"Find of such a text", gui::TFindReplaceForm::kFind, QString::fromUtf16(u"\u65e5"), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form_->StatusLine("");
+    dialogs_.Answer(c.result, [&](QDialog& dialog) {
+      auto& form = static_cast<gui::TFindReplaceForm&>(dialog);
+      form.FindMemo->setPlainText(c.find);
+      form.ReplaceMemo->setPlainText(c.put);
+      form.FromStartCB->setChecked(true);
+    });
+    form_->ClickMenuItem(main_menu::EditFindReplaceMENUITM);
+    EXPECT_EQ(editor().Text(), text);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    const QString character = (c.put.isEmpty() ? c.find : c.put).right(1);
+    EXPECT_EQ(form_->StatusPanel2().text(),
+              QString("The editor cannot hold the character \"%1\" (U+%2).")
+                  .arg(character, QString::number(character[0].unicode(), 16)
+                                      .toUpper()
+                                      .rightJustified(4, QLatin1Char('0'))));
+  }
+}
+
 TEST_F(LegacyFormsTest, FindAndFindNextSearchAgainWithTheFormsText) {
   gui::TFindReplaceForm& find_form = forms_->FindReplace();
   boxes_.AnswerWithFirstButton();
