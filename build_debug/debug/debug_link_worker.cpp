@@ -61,8 +61,7 @@ void DebugLinkWorker::Serve() {
     busy_ = false;
     if (!ok) halted_ = true;
     // Told under the lock: a poster taken away (its window going) is never used after.
-    if (post_ && entry.done)
-      post_([done = std::move(entry.done), ok] { done(ok); });
+    if (post_ && entry.done) post_([done = std::move(entry.done), ok] { done(ok); });
   }
 }
 

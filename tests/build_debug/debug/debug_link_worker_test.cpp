@@ -75,8 +75,8 @@ TEST(DebugLinkWorker, RunsJobsInOrderAndDropsThoseAfterAFailureUntilOneThatAlway
   };
   worker.Run(job("a", true), told.Note("a"));
   worker.Run(job("b", false), told.Note("b"));
-  worker.Run(job("c", true), told.Note("c"));            // dropped: b failed
-  worker.RunAlways(job("d", true), told.Note("d"));      // a closing: runs, ends the halt
+  worker.Run(job("c", true), told.Note("c"));        // dropped: b failed
+  worker.RunAlways(job("d", true), told.Note("d"));  // a closing: runs, ends the halt
   worker.Run(job("e", true), told.Note("e"));
   told.Await(4);
   EXPECT_EQ(told.results, "a+b-d+e+");

@@ -174,7 +174,8 @@ TEST_F(DebugSessionThreadTest, NoPortCallOfASessionIsMadeOnTheUiThread) {
   Click(debug_frm::QuitBTN);
   ASSERT_TRUE(Until([this] { return !form_->isVisible(); }));
   EXPECT_FALSE(session_link_.IsLinkOpen());
-  EXPECT_FALSE(chip_->ClockRunning());
+  // The clock-off has no reply: the key takes it in its own time.
+  EXPECT_TRUE(Until([this] { return !chip_->ClockRunning(); }));
   EXPECT_TRUE(boxes_.Boxes().empty());
 
   EXPECT_EQ(calls_.on_ui.load(), 0);

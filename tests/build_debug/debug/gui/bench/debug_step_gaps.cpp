@@ -128,8 +128,7 @@ TEST_F(DebugStepGaps, LongestEventLoopGaps) {
     const double start = heartbeat.TakeMs();
     std::vector<double> steps;
     for (int i = 0; i < 10; ++i) {
-      QTimer::singleShot(0, form_.get(),
-                         [this] { form_->Button(debug_frm::StepBTN).click(); });
+      QTimer::singleShot(0, form_.get(), [this] { form_->Button(debug_frm::StepBTN).click(); });
       const std::size_t sent = chip_->DebugCommands().size();
       ASSERT_TRUE(Until([&] { return chip_->DebugCommands().size() > sent && Idle(); }));
       steps.push_back(heartbeat.TakeMs());
