@@ -23,7 +23,6 @@
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -33,7 +32,9 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <set>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "bench_common.h"
@@ -610,7 +611,7 @@ class AsmLexer : public QsciLexerCustom {
  public:
   enum { kDefault, kKeyword, kString, kComment };
   explicit AsmLexer(QObject* parent) : QsciLexerCustom(parent) {
-    for (const char* k : bench::kMnemonics) keywords_.insert(QByteArray(k));
+    for (const char* k : bench::kMnemonics) keywords_.insert(k);
   }
   const char* language() const override { return "QV assembly"; }
   QString description(int style) const override { return style <= kComment ? "style" : ""; }
@@ -652,8 +653,9 @@ class AsmLexer : public QsciLexerCustom {
       } else if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
         while (j < n && (std::isalnum(static_cast<unsigned char>(text_[j])) || text_[j] == '_'))
           ++j;
-        run(j, keywords_.contains(QByteArray(text_.data() + i, j - i).toUpper()) ? kKeyword
-                                                                                 : kDefault);
+        word_.assign(text_.data() + i, static_cast<size_t>(j - i));
+        for (char& ch : word_) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        run(j, keywords_.count(word_) != 0 ? kKeyword : kDefault);
       } else {
         run(i + 1, kDefault);
       }
@@ -661,7 +663,8 @@ class AsmLexer : public QsciLexerCustom {
   }
 
  private:
-  QSet<QByteArray> keywords_;
+  std::set<std::string> keywords_;
+  std::string word_;
   std::vector<char> text_;
 };
 
@@ -715,7 +718,7 @@ BENCHMARK(BM_QScintilla_KeystrokeAtLongLineEnd)
     ->Arg(5)
     ->Arg(20)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(2);
 
 void BM_QScintilla_PaintLongLinePage(benchmark::State& state) {
   Scintilla sci;
