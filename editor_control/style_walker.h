@@ -29,7 +29,10 @@ class StyleWalker {
       size_t lo = 0, hi = runs_->size();
       while (lo < hi) {
         const size_t mid = lo + (hi - lo) / 2;
-        if (runs_->OffsetAt(mid) <= from) lo = mid + 1; else hi = mid;
+        if (runs_->OffsetAt(mid) <= from)
+          lo = mid + 1;
+        else
+          hi = mid;
       }
       next_ = lo;
     }
