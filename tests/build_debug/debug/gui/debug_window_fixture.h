@@ -66,8 +66,7 @@ class DebugWindowFixture : public Links {
   int Mask() const { return form_->Control().Panel().mask; }
   void Click(const char* name) { form_->Button(name).click(); }
 
-  std::unique_ptr<build_debug::ObjectImage> image_ =
-      std::make_unique<build_debug::ObjectImage>();
+  std::unique_ptr<build_debug::ObjectImage> image_ = std::make_unique<build_debug::ObjectImage>();
   std::unique_ptr<keysim::ChipModel> chip_;
   build_debug::KeyNotices notes_;
   build_debug::QvKeyUnit key_{this->SessionLink(), *image_, this->messages_, notes_};
@@ -76,10 +75,9 @@ class DebugWindowFixture : public Links {
   std::string settings_file_ = build_debug::FreshSettingsFile();
   platform::SettingsStore store_{settings_file_};
   workbench::RegistrySettings settings_{store_};
-  build_debug::DebugControl control_{debug_,    this->SessionLink(), key_,   *image_,
-                                     this->messages_, settings_,     notes_, around_};
-  std::unique_ptr<TDebugFRM> form_ =
-      std::make_unique<TDebugFRM>(control_, this->texts_);
+  build_debug::DebugControl control_{debug_,          this->SessionLink(), key_,   *image_,
+                                     this->messages_, settings_,           notes_, around_};
+  std::unique_ptr<TDebugFRM> form_ = std::make_unique<TDebugFRM>(control_, this->texts_);
 };
 
 }  // namespace gui
