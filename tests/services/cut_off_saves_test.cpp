@@ -35,15 +35,6 @@ void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-std::vector<std::string> Entries(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::string Lines(const char* text, int count) {
   std::string lines;
   for (int line = 0; line < count; ++line) lines += text + std::to_string(line) + "\n";
@@ -126,9 +117,9 @@ TEST_F(CutOffSavesTest, AKilledInPlaceSaveIsFoundByItsFileAndGivenBack) {
         RemoveCutOffSave(found[0]);
         EXPECT_EQ(Read(file), mixed);
       }
-      EXPECT_EQ(Entries(Sources()),
+      EXPECT_EQ(FolderEntries(Sources()),
                 (std::vector<std::string>{"other.src", "prog.src", "unrelated.src"}));
-      EXPECT_TRUE(Entries(Copies()).empty());
+      EXPECT_TRUE(FolderEntries(Copies()).empty());
       EXPECT_TRUE(CutOffSavesOf(file, {Copies()}).empty());
     }
   }
@@ -151,18 +142,18 @@ TEST_F(CutOffSavesTest, WhatAKilledSaveLeftGoesWhenNothingOfTheUsersIsOnlyThere)
     Write(file, old_text_);
     ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
     ASSERT_NO_FATAL_FAILURE(KillASave(file, new_text_, Copies()));
-    ASSERT_EQ(Entries(Copies()).size(), 2u);
+    ASSERT_EQ(FolderEntries(Copies()).size(), 2u);
     Write(file, c.whole_new ? new_text_ : old_text_);
     EXPECT_TRUE(FindCutOffSaves(Copies()).empty());
-    EXPECT_TRUE(Entries(Copies()).empty());
+    EXPECT_TRUE(FolderEntries(Copies()).empty());
   }
   // The note of a cut-off save gone, its copy is no longer anybody's.
   Write(Sources() + "prog.src", old_text_);
   ASSERT_NO_FATAL_FAILURE(KillASave(Sources() + "prog.src", new_text_, Copies()));
-  for (const std::string& entry : Entries(Copies()))
+  for (const std::string& entry : FolderEntries(Copies()))
     if (entry.ends_with(".note")) fs::remove(Copies() + entry);
   EXPECT_TRUE(FindCutOffSaves(Copies()).empty());
-  EXPECT_TRUE(Entries(Copies()).empty());
+  EXPECT_TRUE(FolderEntries(Copies()).empty());
 }
 
 // A file with one name is saved through a new file: killed half way, the file keeps its old
@@ -173,7 +164,7 @@ TEST_F(CutOffSavesTest, AHalfWrittenNewFileOfAKilledSaveGoesAtTheNextSave) {
   Write(file, old_text_);
   ASSERT_NO_FATAL_FAILURE(KillASave(file, new_text_, ""));
   EXPECT_EQ(Read(file), old_text_);
-  std::vector<std::string> left = Entries(Sources());
+  std::vector<std::string> left = FolderEntries(Sources());
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].rfind(".qvkey-save-", 0), 0u);
   EXPECT_LT(Read(Sources() + left[0]).find('\0'), std::string::npos) << "cut off part way";
@@ -193,7 +184,7 @@ TEST_F(CutOffSavesTest, AHalfWrittenNewFileOfAKilledSaveGoesAtTheNextSave) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::string reason;
   ASSERT_TRUE(ReplaceFileContents(Sources() + "second.src", "second", reason)) << reason;
-  left = Entries(Sources());
+  left = FolderEntries(Sources());
   EXPECT_EQ(std::count_if(left.begin(), left.end(),
                           [](const std::string& name) { return name.rfind(".qvkey-", 0) == 0; }),
             1)
@@ -202,7 +193,8 @@ TEST_F(CutOffSavesTest, AHalfWrittenNewFileOfAKilledSaveGoesAtTheNextSave) {
   ::waitpid(writer, nullptr, 0);
   fs::remove(paused);
   ASSERT_TRUE(ReplaceFileContents(Sources() + "second.src", "again", reason)) << reason;
-  EXPECT_EQ(Entries(Sources()), (std::vector<std::string>{"busy.src", "prog.src", "second.src"}));
+  EXPECT_EQ(FolderEntries(Sources()),
+            (std::vector<std::string>{"busy.src", "prog.src", "second.src"}));
 }
 
 }  // namespace

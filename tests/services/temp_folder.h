@@ -3,10 +3,12 @@
 // program makes its temporary folders by this one; a folder that cannot be made stops the test
 // rather than leaving it to write beside the root.
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace workbench {
 
@@ -32,5 +34,15 @@ class TempFolder {
  private:
   std::string path_;
 };
+
+// The names of what `folder` holds, sorted; none where it cannot be read.
+inline std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 }  // namespace workbench

@@ -75,10 +75,23 @@ struct Ours {
     w.Memo().LoadFromStream(in);
   }
   void Paint() { w.RenderClient(image); }
+  // One "x" typed at the caret, then the repaint.
+  void TypeX() {
+    w.Input().KeyDown('X', 0);
+    w.Input().KeyPress('x');
+    Paint();
+  }
   // What the format slices do while the user looks at the first screen.
   void FinishLayout() {
     while (w.Memo().FormatStep()) {
     }
+  }
+  // The 10 MB source laid out, the caret in its middle.
+  void AtMiddle() {
+    Load();
+    FinishLayout();
+    w.Memo().SetSelStart(w.Memo().CharCount() / 2);
+    w.Memo().ScrollInView();
   }
 };
 
@@ -99,11 +112,35 @@ struct Baseline {
   void Load(const std::string& t) {
     edit.setPlainText(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
   }
+  // The 10 MB source, the caret in its middle.
+  void AtMiddle() {
+    Load();
+    QTextCursor c(edit.document());
+    c.setPosition(edit.document()->characterCount() / 2);
+    edit.setTextCursor(c);
+    edit.ensureCursorVisible();
+  }
   void Paint() { edit.viewport()->render(&image); }
+  void TypeX() {
+    edit.insertPlainText("x");
+    Paint();
+  }
 };
 
 double Ms(std::chrono::steady_clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Times each keystroke up to its repaint; the slowest is "max_ms".
+template <typename Keystroke>
+void TimeEachKeystroke(benchmark::State& state, Keystroke&& keystroke) {
+  double longest = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    keystroke();
+    longest = std::max(longest, Ms(std::chrono::steady_clock::now() - t0));
+  }
+  state.counters["max_ms"] = longest;
 }
 
 // --- from the load to the first painted screen ---
@@ -152,19 +189,8 @@ BENCHMARK(BM_Baseline_LoadToFirstScreen)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_Ours_TypeInTheMiddleAndRepaint(benchmark::State& state) {
   Ours ours;
-  ours.Load();
-  ours.FinishLayout();
-  ours.w.Memo().SetSelStart(ours.w.Memo().CharCount() / 2);
-  ours.w.Memo().ScrollInView();
-  double longest = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    ours.w.Input().KeyDown('X', 0);
-    ours.w.Input().KeyPress('x');
-    ours.Paint();
-    longest = std::max(longest, Ms(std::chrono::steady_clock::now() - t0));
-  }
-  state.counters["max_ms"] = longest;
+  ours.AtMiddle();
+  TimeEachKeystroke(state, [&] { ours.TypeX(); });
 }
 BENCHMARK(BM_Ours_TypeInTheMiddleAndRepaint)
     ->Unit(benchmark::kMicrosecond)
@@ -174,20 +200,9 @@ BENCHMARK(BM_Ours_TypeInTheMiddleAndRepaint)
 
 void BM_Baseline_TypeInTheMiddleAndRepaint(benchmark::State& state) {
   Baseline base;
-  base.Load();
-  QTextCursor c(base.edit.document());
-  c.setPosition(base.edit.document()->characterCount() / 2);
-  base.edit.setTextCursor(c);
-  base.edit.ensureCursorVisible();
+  base.AtMiddle();
   base.Paint();
-  double longest = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    base.edit.insertPlainText("x");
-    base.Paint();
-    longest = std::max(longest, Ms(std::chrono::steady_clock::now() - t0));
-  }
-  state.counters["max_ms"] = longest;
+  TimeEachKeystroke(state, [&] { base.TypeX(); });
 }
 BENCHMARK(BM_Baseline_TypeInTheMiddleAndRepaint)
     ->Unit(benchmark::kMicrosecond)
@@ -380,10 +395,7 @@ BENCHMARK(BM_Baseline_FindThatMisses)->Unit(benchmark::kMillisecond)->Iterations
 
 void BM_Ours_PaintPage(benchmark::State& state) {
   Ours ours;
-  ours.Load();
-  ours.FinishLayout();
-  ours.w.Memo().SetSelStart(ours.w.Memo().CharCount() / 2);
-  ours.w.Memo().ScrollInView();
+  ours.AtMiddle();
   for (auto _ : state) ours.Paint();
   state.counters["view_px"] = ours.View().width() * ours.View().height();
   state.counters["rows"] = ours.View().height() / ours.w.Memo().LineHeight();
@@ -392,11 +404,7 @@ BENCHMARK(BM_Ours_PaintPage)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void BM_Baseline_PaintPage(benchmark::State& state) {
   Baseline base;
-  base.Load();
-  QTextCursor c(base.edit.document());
-  c.setPosition(base.edit.document()->characterCount() / 2);
-  base.edit.setTextCursor(c);
-  base.edit.ensureCursorVisible();
+  base.AtMiddle();
   for (auto _ : state) base.Paint();
   state.counters["view_px"] = base.View().width() * base.View().height();
   state.counters["rows"] = base.View().height() / QFontMetrics(bench::BenchFont()).lineSpacing();
@@ -433,15 +441,7 @@ void BaselineAtLongLineEnd(Baseline& base, int64_t megabytes) {
 void BM_Ours_KeystrokeAtLongLineEnd(benchmark::State& state) {
   Ours ours;
   OursAtLongLineEnd(ours, state.range(0));
-  double longest = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    ours.w.Input().KeyDown('X', 0);
-    ours.w.Input().KeyPress('x');
-    ours.Paint();
-    longest = std::max(longest, Ms(std::chrono::steady_clock::now() - t0));
-  }
-  state.counters["max_ms"] = longest;
+  TimeEachKeystroke(state, [&] { ours.TypeX(); });
 }
 BENCHMARK(BM_Ours_KeystrokeAtLongLineEnd)
     ->Arg(5)
@@ -452,14 +452,7 @@ BENCHMARK(BM_Ours_KeystrokeAtLongLineEnd)
 void BM_Baseline_KeystrokeAtLongLineEnd(benchmark::State& state) {
   Baseline base;
   BaselineAtLongLineEnd(base, state.range(0));
-  double longest = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    base.edit.insertPlainText("x");
-    base.Paint();
-    longest = std::max(longest, Ms(std::chrono::steady_clock::now() - t0));
-  }
-  state.counters["max_ms"] = longest;
+  TimeEachKeystroke(state, [&] { base.TypeX(); });
 }
 BENCHMARK(BM_Baseline_KeystrokeAtLongLineEnd)
     ->Arg(5)
@@ -578,10 +571,7 @@ void IdleWithBlinkingCaret(benchmark::State& state, QWidget& top, QWidget& focus
 void BM_Ours_IdleBlink(benchmark::State& state) {
   Ours ours;
   if (state.range(0) == 0) {
-    ours.Load();
-    ours.FinishLayout();
-    ours.w.Memo().SetSelStart(ours.w.Memo().CharCount() / 2);
-    ours.w.Memo().ScrollInView();
+    ours.AtMiddle();
   } else {
     OursAtLongLineEnd(ours, state.range(0));
   }
@@ -592,11 +582,7 @@ BENCHMARK(BM_Ours_IdleBlink)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->Ite
 void BM_Baseline_IdleBlink(benchmark::State& state) {
   Baseline base;
   if (state.range(0) == 0) {
-    base.Load();
-    QTextCursor c(base.edit.document());
-    c.setPosition(base.edit.document()->characterCount() / 2);
-    base.edit.setTextCursor(c);
-    base.edit.ensureCursorVisible();
+    base.AtMiddle();
   } else {
     BaselineAtLongLineEnd(base, state.range(0));
   }
@@ -686,7 +672,8 @@ struct Scintilla {
     edit.setText(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
   }
   void Paint() { edit.viewport()->render(&image); }
-  void AtEnd() {
+  void AtLongLineEnd(int64_t megabytes) {
+    Load(LongLine(megabytes));
     edit.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     Paint();
   }
@@ -703,16 +690,11 @@ BENCHMARK(BM_QScintilla_PaintPage)->Unit(benchmark::kMicrosecond)->Iterations(20
 
 void BM_QScintilla_KeystrokeAtLongLineEnd(benchmark::State& state) {
   Scintilla sci;
-  sci.Load(LongLine(state.range(0)));
-  sci.AtEnd();
-  double longest = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+  sci.AtLongLineEnd(state.range(0));
+  TimeEachKeystroke(state, [&] {
     sci.edit.SendScintilla(QsciScintillaBase::SCI_ADDTEXT, 1, "x");
     sci.Paint();
-    longest = std::max(longest, Ms(std::chrono::steady_clock::now() - t0));
-  }
-  state.counters["max_ms"] = longest;
+  });
 }
 BENCHMARK(BM_QScintilla_KeystrokeAtLongLineEnd)
     ->Arg(5)
@@ -722,8 +704,7 @@ BENCHMARK(BM_QScintilla_KeystrokeAtLongLineEnd)
 
 void BM_QScintilla_PaintLongLinePage(benchmark::State& state) {
   Scintilla sci;
-  sci.Load(LongLine(state.range(0)));
-  sci.AtEnd();
+  sci.AtLongLineEnd(state.range(0));
   for (auto _ : state) sci.Paint();
 }
 BENCHMARK(BM_QScintilla_PaintLongLinePage)
@@ -734,8 +715,7 @@ BENCHMARK(BM_QScintilla_PaintLongLinePage)
 
 void BM_QScintilla_HitTestLongLine(benchmark::State& state) {
   Scintilla sci;
-  sci.Load(LongLine(state.range(0)));
-  sci.AtEnd();
+  sci.AtLongLineEnd(state.range(0));
   for (auto _ : state)
     benchmark::DoNotOptimize(
         sci.edit.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMPOINT, kWidth / 2, 5));
@@ -752,8 +732,7 @@ void BM_QScintilla_IdleBlink(benchmark::State& state) {
     sci.Load(bench::TenMegabyteSource());
     sci.edit.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, sci.edit.length() / 2);
   } else {
-    sci.Load(LongLine(state.range(0)));
-    sci.AtEnd();
+    sci.AtLongLineEnd(state.range(0));
   }
   IdleWithBlinkingCaret(state, sci.edit, sci.edit, *sci.edit.viewport());
 }

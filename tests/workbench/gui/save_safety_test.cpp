@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +29,7 @@ extern char** environ;
 #include "services/registry_settings.h"
 #include "stored_option_start.h"
 #include "tests/services/another_user.h"
+#include "tests/services/temp_folder.h"
 #include "workbench/gui/editor_form.h"
 #include "workbench/gui/old_editor_pane.h"
 #include "workbench/session/session.h"
@@ -40,6 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_gui::ReadFile;
+using workbench::FolderEntries;
 
 constexpr char kNewerQuestion[] = "File Load Warning";
 
@@ -307,15 +308,6 @@ std::vector<std::string> Lines(const std::string& path) {
   return lines;
 }
 
-std::vector<std::string> EntriesOf(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error))
-    names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 constexpr char kKillEditor[] = "QV_SAVE_TO_KILL_EDITOR";
 
 class SaveKilledTest : public SaveSafetyTest {
@@ -404,11 +396,11 @@ TEST_F(SaveKilledTest, AKilledSaveIsOfferedAtTheNextStartAndLeavesNothingBehind)
       EXPECT_NE(mixed, old_text);
       EXPECT_NE(mixed, new_text);
       EXPECT_EQ(mixed.substr(0, 1), "X");
-      ASSERT_EQ(EntriesOf(Kept()).size(), 2u) << "a copy and its note";
+      ASSERT_EQ(FolderEntries(Kept()).size(), 2u) << "a copy and its note";
       EXPECT_EQ(fs::status(Kept()).permissions() & fs::perms::all, fs::perms::owner_all)
           << "a folder of the user's alone";
 
-      const std::string copy = Kept() + EntriesOf(Kept()).front();
+      const std::string copy = Kept() + FolderEntries(Kept()).front();
       const std::vector<std::string> boxes = RunProgram(c.answer);
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].rfind("Save Cut Off|A save of\\r\\r" + fs::canonical(file).string() +
@@ -421,9 +413,9 @@ TEST_F(SaveKilledTest, AKilledSaveIsOfferedAtTheNextStartAndLeavesNothingBehind)
       const std::string expected = std::string(c.on_disk) == "old" ? old_text : mixed;
       EXPECT_EQ(ReadFile(file), expected);
       EXPECT_EQ(ReadFile(other_name), expected);
-      EXPECT_EQ(EntriesOf(Sources()), (std::vector<std::string>{"other name.src", "prog.src"}));
+      EXPECT_EQ(FolderEntries(Sources()), (std::vector<std::string>{"other name.src", "prog.src"}));
       if (!c.copy_stays) {
-        EXPECT_TRUE(EntriesOf(Kept()).empty());
+        EXPECT_TRUE(FolderEntries(Kept()).empty());
         continue;
       }
       EXPECT_EQ(ReadFile(copy), old_text);
@@ -431,7 +423,7 @@ TEST_F(SaveKilledTest, AKilledSaveIsOfferedAtTheNextStartAndLeavesNothingBehind)
       EXPECT_EQ(RunProgram("cancel", {file}).size(), 1u);
       EXPECT_EQ(RunProgram("yes").size(), 1u);
       EXPECT_EQ(ReadFile(other_name), old_text);
-      EXPECT_TRUE(EntriesOf(Kept()).empty());
+      EXPECT_TRUE(FolderEntries(Kept()).empty());
     }
   }
   // Without a second name the save writes a new file: killed, it leaves the file as it was and
@@ -442,7 +434,7 @@ TEST_F(SaveKilledTest, AKilledSaveIsOfferedAtTheNextStartAndLeavesNothingBehind)
     const std::string file = File("prog.src", old_text);
     ASSERT_NO_FATAL_FAILURE(KillASave(enhanced, file));
     EXPECT_EQ(ReadFile(file), old_text);
-    ASSERT_EQ(EntriesOf(Sources()).size(), 2u) << "the half written new file";
+    ASSERT_EQ(FolderEntries(Sources()).size(), 2u) << "the half written new file";
     EXPECT_TRUE(RunProgram("").empty());
     Start(enhanced, false);
     const std::string second = File("second.src");
@@ -450,7 +442,7 @@ TEST_F(SaveKilledTest, AKilledSaveIsOfferedAtTheNextStartAndLeavesNothingBehind)
     Type("X");
     Save();
     EXPECT_TRUE(boxes_.Boxes().empty());
-    EXPECT_EQ(EntriesOf(Sources()), (std::vector<std::string>{"prog.src", "second.src"}));
+    EXPECT_EQ(FolderEntries(Sources()), (std::vector<std::string>{"prog.src", "second.src"}));
   }
 }
 
@@ -502,8 +494,8 @@ TEST_F(SaveSafetyTest, AFileInAFolderTheUserCannotWriteIsSavedInPlace) {
                                  " QV_BACKUPS=" + (backups ? "1" : "0")),
                 0);
       EXPECT_EQ(ReadFile(file), "XY\tNOP\r\n");
-      EXPECT_EQ(EntriesOf(Sources()), std::vector<std::string>{"theirs.src"});
-      const std::vector<std::string> kept_files = EntriesOf(kept);
+      EXPECT_EQ(FolderEntries(Sources()), std::vector<std::string>{"theirs.src"});
+      const std::vector<std::string> kept_files = FolderEntries(kept);
       if (!backups) {
         EXPECT_TRUE(kept_files.empty());
         continue;

@@ -18,12 +18,9 @@
 
 #include "tests/services/gui/tab_walk.h"
 
-#include "build_debug/debug/debug_protocol.h"
 #include "resources/code_widget_names.h"
-#include "tests/build_debug/debug/debug_fixture.h"
+#include "tests/build_debug/debug/gui/debug_window_fixture.h"
 #include "tests/build_debug/debug/gui/wait_until.h"
-#include "tests/build_debug/key/key_fixture.h"
-#include "tests/keysim/chip_model.h"
 
 namespace debug_frm = widget_names::DebugFRM;
 
@@ -31,18 +28,13 @@ namespace gui {
 namespace {
 
 using namespace build_debug;
-using keysim::ChipConfig;
-using keysim::ChipModel;
 using keysim::RunScript;
 
 // The main window and the windows around the debugger, as the session reaches them.
-class Around : public DebugSurroundings {
+class Around : public ListingSurroundings {
  public:
-  explicit Around(const ObjectImage& image) : image_(image) {}
+  using ListingSurroundings::ListingSurroundings;
   bool UsesExternalAssembler() const override { return external; }
-  int ListingLine(int pc) const override {
-    return image_.AddressLine[static_cast<std::size_t>(pc & 0xFFF)];
-  }
   void Show(Window window, bool) override { shown.push_back(window); }
   void EnableMainCommands(bool enabled) override { main_commands = enabled; }
   bool DebugOnly() const override { return debug_only; }
@@ -55,9 +47,6 @@ class Around : public DebugSurroundings {
   bool main_closed = false;
   bool irc_shown = false;
   std::vector<Window> shown;
-
- private:
-  const ObjectImage& image_;
 };
 
 // Counts the redraws of the debug state.
@@ -69,35 +58,25 @@ class CountingView : public DebugView {
   int redraws = 0;
 };
 
-class DebugFormTest : public KeyFixture {
+// Lines of a program: 0-1 line 10, 2-4 line 11, 5 line 12, then two words a line.
+int ProgramLine(int address) {
+  constexpr int kLines[] = {10, 10, 11, 11, 11, 12};
+  return address < 6 ? kLines[address] : 10 + address / 2;
+}
+
+class DebugFormTest : public DebugWindowFixture<DirectLink, Around> {
  protected:
-  DebugFormTest() {
-    link_.ComInit();
-    ChipConfig config;
-    config.fusex = 0x0BFE;  // 2,048 words, four banks
-    chip_ = std::make_unique<ChipModel>(config);
-    chip_->Install(StartKey());
-    // Lines of a program: 0-1 line 10, 2-4 line 11, 5 line 12, then two words a line.
-    image_->WorkingImage[kFusexIndex] = 0x0BFE;
-    const int lines[] = {10, 10, 11, 11, 11, 12};
-    for (int a = 0; a < 0x80; ++a) {
-      image_->WorkingImage[static_cast<std::size_t>(a)] = UsedWord(0x000);
-      image_->AddressLine[static_cast<std::size_t>(a)] = a < 6 ? lines[a] : 10 + a / 2;
-    }
+  DebugFormTest() : DebugWindowFixture(ProgramLine) {
     debug_.AddView(view_);
     boxes_.AnswerWithFirstButton();
   }
-  ~DebugFormTest() override {
-    form_.reset();
-    keys_.clear();
-  }
+  // The window goes before the view it redraws.
+  ~DebugFormTest() override { form_.reset(); }
 
   void Script(RunScript script) { chip_->SetRunScript(std::move(script)); }
 
-  int Mask() const { return form_->Control().Panel().mask; }
   bool Idle() const { return Mask() == kIdleMask || Mask() == (kIdleMask | kButtonPoll); }
   int Pc() const { return debug_.Live().PC; }
-  void Click(const char* name) { form_->Button(name).click(); }
 
   // Shows the window, which starts the session, and waits for the first picture.
   void Start() {
@@ -108,18 +87,7 @@ class DebugFormTest : public KeyFixture {
     EXPECT_FALSE(around_.main_commands);
   }
 
-  std::unique_ptr<ObjectImage> image_ = std::make_unique<ObjectImage>();
-  std::unique_ptr<ChipModel> chip_;
-  KeyNotices notes_;
-  QvKeyUnit key_{link_, *image_, messages_, notes_};
-  DebugProtocol debug_{link_, key_, *image_, messages_};
   CountingView view_;
-  Around around_{*image_};
-  std::string settings_file_ = FreshSettingsFile();
-  platform::SettingsStore store_{settings_file_};
-  workbench::RegistrySettings settings_{store_};
-  DebugControl control_{debug_, link_, key_, *image_, messages_, settings_, notes_, around_};
-  std::unique_ptr<TDebugFRM> form_ = std::make_unique<TDebugFRM>(control_, texts_);
 };
 
 // Round the window by Tab: every button the focus lands on shows it.

@@ -13,15 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include "build_debug/debug/debug_protocol.h"
-#include "build_debug/debug/gui/debug_form.h"
-#include "platform/settings_store.h"
 #include "resources/code_widget_names.h"
-#include "services/registry_settings.h"
-#include "tests/build_debug/debug/debug_fixture.h"
+#include "tests/build_debug/debug/gui/debug_window_fixture.h"
 #include "tests/build_debug/debug/gui/wait_until.h"
-#include "tests/build_debug/key/key_fixture.h"
-#include "tests/keysim/chip_model.h"
 
 namespace debug_frm = widget_names::DebugFRM;
 
@@ -84,46 +78,25 @@ class NotingOpener : public platform::SerialPortOpener {
   PortCalls& calls_;
 };
 
-class Around : public DebugSurroundings {
- public:
-  explicit Around(const ObjectImage& image) : image_(image) {}
-  bool UsesExternalAssembler() const override { return false; }
-  int ListingLine(int pc) const override {
-    return image_.AddressLine[static_cast<std::size_t>(pc & 0xFFF)];
-  }
-  void EnableMainCommands(bool) override {}
-  bool DebugOnly() const override { return false; }
-  void CloseMainWindow() override {}
+// The session's link, over an opener that notes the thread of each call.
+class NotingLink : public KeyFixture {
+ protected:
+  KeyLink& SessionLink() { return session_link_; }
 
- private:
-  const ObjectImage& image_;
+  PortCalls calls_;
+  NotingOpener noting_{opener_, calls_};
+  KeyLink session_link_{noting_, messages_};
 };
 
-class DebugSessionThreadTest : public KeyFixture {
+class DebugSessionThreadTest : public DebugWindowFixture<NotingLink> {
  protected:
-  DebugSessionThreadTest() {
-    session_link_.ComInit();
-    keysim::ChipConfig config;
-    config.fusex = 0x0BFE;
-    chip_ = std::make_unique<keysim::ChipModel>(config);
-    chip_->Install(StartKey());
-    image_->WorkingImage[kFusexIndex] = 0x0BFE;
-    for (int a = 0; a < 0x80; ++a) {
-      image_->WorkingImage[static_cast<std::size_t>(a)] = UsedWord(0x000);
-      image_->AddressLine[static_cast<std::size_t>(a)] = 10 + a / 2;
-    }
+  DebugSessionThreadTest() : DebugWindowFixture([](int a) { return 10 + a / 2; }) {
     std::vector<std::uint16_t> memory(2048, 0x0000);
     memory[2045] = 0xA00;  // the program's reset jump, where the monitor keeps it
     chip_->Load(memory);
   }
-  ~DebugSessionThreadTest() override {
-    form_.reset();
-    keys_.clear();
-  }
 
-  int Mask() const { return form_->Control().Panel().mask; }
   bool Idle() const { return Mask() == kIdleMask || Mask() == (kIdleMask | kButtonPoll); }
-  void Click(const char* name) { form_->Button(name).click(); }
   std::size_t Sent() const { return chip_->DebugCommands().size(); }
   // Clicks and waits for the chip's stop to be shown.
   void Through(const char* name) {
@@ -131,22 +104,6 @@ class DebugSessionThreadTest : public KeyFixture {
     Click(name);
     ASSERT_TRUE(Until([&] { return Sent() > sent && Idle(); })) << name;
   }
-
-  PortCalls calls_;
-  NotingOpener noting_{opener_, calls_};
-  KeyLink session_link_{noting_, messages_};
-  std::unique_ptr<ObjectImage> image_ = std::make_unique<ObjectImage>();
-  std::unique_ptr<keysim::ChipModel> chip_;
-  KeyNotices notes_;
-  QvKeyUnit key_{session_link_, *image_, messages_, notes_};
-  DebugProtocol debug_{session_link_, key_, *image_, messages_};
-  Around around_{*image_};
-  std::string settings_file_ = FreshSettingsFile();
-  platform::SettingsStore store_{settings_file_};
-  workbench::RegistrySettings settings_{store_};
-  DebugControl control_{debug_,    session_link_, key_,   *image_,
-                        messages_, settings_,     notes_, around_};
-  std::unique_ptr<TDebugFRM> form_ = std::make_unique<TDebugFRM>(control_, texts_);
 };
 
 TEST_F(DebugSessionThreadTest, NoPortCallOfASessionIsMadeOnTheUiThread) {

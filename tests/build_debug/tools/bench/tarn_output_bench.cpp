@@ -9,50 +9,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "generated_source.h"
 #include "tarn_harness.h"
 
 namespace build_debug {
 namespace {
-
-std::string GeneratedSource(int scale) {
-  constexpr int kLinesPerScale = 15'750;
-  constexpr int kEqusPerScale = 8'000;
-  constexpr int kEmittingCalls = 600;
-  std::string s = "; benchmark source, scale " + std::to_string(scale) + "\n";
-  s += "        DEVICE  QV48BD\n        FREQ    4_000_000\n";
-  s += "SKIPJ   MACRO   reg, bit, dest\n        SB      reg.bit\n        JMP     dest\n"
-       "        ENDM\n"
-       "NOTE    MACRO   value\n; value is written down, nothing is emitted\n        ENDM\n";
-  const int equs = kEqusPerScale * scale;
-  char line[96];
-  for (int i = 0; i < equs; ++i) {
-    std::snprintf(line, sizeof line, "S%06d  EQU     0x%02X\n", i, 8 + i % 24);
-    s += line;
-  }
-  s += "        ORG     0\n";
-  const int body = kLinesPerScale * scale - (10 + equs + 1) - 1;
-  const int stride = body / kEmittingCalls;
-  int calls = 0;
-  for (int i = 0; i < body; ++i) {
-    if (calls < kEmittingCalls && i % stride == 0) {
-      std::snprintf(line, sizeof line, "L%04d   SKIPJ   S%06d,%d,L%04d\n", calls, calls % equs,
-                    calls % 8, calls);
-      ++calls;
-    } else if (i % 2 == 0) {
-      std::snprintf(line, sizeof line,
-                    "; comment line %d: the loop above waits for the flag, then moves on\n", i);
-    } else {
-      std::snprintf(line, sizeof line, "        NOTE    S%06d\n", i % equs);
-    }
-    s += line;
-  }
-  return s + "        END\n";
-}
 
 // One assembled source per scale, for the whole run.
 TarnSession& Assembled(int scale) {
@@ -62,7 +27,9 @@ TarnSession& Assembled(int scale) {
     session = std::make_unique<TarnSession>();
     session->PlaceRealTarn();
     if (!session->tarn.TARN_Init(session->tool_folder)) throw std::runtime_error("no tarn");
-    const std::string source = session->WriteSource("big.src", GeneratedSource(scale));
+    const std::string source = session->WriteSource(
+        "big.src", GeneratedSource(scale, "; benchmark source, scale " + std::to_string(scale),
+                                   "the loop above waits for the flag, then moves on"));
     const int code = session->tarn.TarnAssemble(source, false);
     if (code != 0 && code != 2) throw std::runtime_error("tarn: " + std::to_string(code));
   }

@@ -25,6 +25,7 @@
 #include "platform/message_box.h"
 #include "real_tarn_session.h"
 #include "resources/widget_names.h"
+#include "tests/build_debug/tools/generated_source.h"
 #include "workbench/event_gaps.h"
 #include "workbench/gui/editor_form.h"
 #include "workbench/gui/event_gap_timer.h"
@@ -38,41 +39,6 @@ namespace main_menu = widget_names::MainMenu;
 namespace {
 
 using Clock = workbench::EventGapLog::Clock;
-
-// The shape of bench/tarn/generate_source.py in the IDE's syntax: 8,000 EQU symbols and about
-// 15,750 lines a scale, 1,200 program words.
-std::string GeneratedSource(int scale) {
-  constexpr int kLinesPerScale = 15'750;
-  constexpr int kEqusPerScale = 8'000;
-  constexpr int kEmittingCalls = 600;
-  std::string s = "; benchmark source\n        DEVICE  QV48BD\n        FREQ    4_000_000\n";
-  s += "SKIPJ   MACRO   reg, bit, dest\n        SB      reg.bit\n        JMP     dest\n"
-       "        ENDM\n"
-       "NOTE    MACRO   value\n; value is written down, nothing is emitted\n        ENDM\n";
-  const int equs = kEqusPerScale * scale;
-  char line[96];
-  for (int i = 0; i < equs; ++i) {
-    std::snprintf(line, sizeof line, "S%06d  EQU     0x%02X\n", i, 8 + i % 24);
-    s += line;
-  }
-  s += "        ORG     0\n";
-  const int body = kLinesPerScale * scale - (10 + equs + 1) - 1;
-  const int stride = body / kEmittingCalls;
-  int calls = 0;
-  for (int i = 0; i < body; ++i) {
-    if (calls < kEmittingCalls && i % stride == 0) {
-      std::snprintf(line, sizeof line, "L%04d   SKIPJ   S%06d,%d,L%04d\n", calls, calls % equs,
-                    calls % 8, calls);
-      ++calls;
-    } else if (i % 2 == 0) {
-      std::snprintf(line, sizeof line, "; comment line %d: the loop waits for the flag\n", i);
-    } else {
-      std::snprintf(line, sizeof line, "        NOTE    S%06d\n", i % equs);
-    }
-    s += line;
-  }
-  return s + "        END\n";
-}
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -153,7 +119,9 @@ TEST_F(IdeGaps, ReplaceAllOfAMillionHitsOnOneLine) {
 }
 
 TEST_F(IdeGaps, AssembleOfHalfAMillionSymbols) {
-  form_->OpenSourceFile(Source("big.src", GeneratedSource(64)));
+  form_->OpenSourceFile(
+      Source("big.src", build_debug::GeneratedSource(64, "; benchmark source",
+                                                     "the loop waits for the flag")));
   LongestGap("Assemble, 512,000 symbols in 1M lines",
              [&] { form_->ClickMenuItem(main_menu::RunAssembleMENUITM); });
   EXPECT_TRUE(session_->AssembleCompile().LastBuildOk());

@@ -14,15 +14,9 @@
 
 #include <gtest/gtest.h>
 
-#include "build_debug/debug/debug_protocol.h"
-#include "build_debug/debug/gui/debug_form.h"
-#include "platform/settings_store.h"
 #include "resources/code_widget_names.h"
-#include "services/registry_settings.h"
-#include "tests/build_debug/debug/debug_fixture.h"
+#include "tests/build_debug/debug/gui/debug_window_fixture.h"
 #include "tests/build_debug/debug/gui/wait_until.h"
-#include "tests/build_debug/key/key_fixture.h"
-#include "tests/keysim/chip_model.h"
 
 namespace debug_frm = widget_names::DebugFRM;
 
@@ -31,21 +25,6 @@ namespace {
 
 using namespace build_debug;
 using Clock = std::chrono::steady_clock;
-
-class Around : public DebugSurroundings {
- public:
-  explicit Around(const ObjectImage& image) : image_(image) {}
-  bool UsesExternalAssembler() const override { return false; }
-  int ListingLine(int pc) const override {
-    return image_.AddressLine[static_cast<std::size_t>(pc & 0xFFF)];
-  }
-  void EnableMainCommands(bool) override {}
-  bool DebugOnly() const override { return false; }
-  void CloseMainWindow() override {}
-
- private:
-  const ObjectImage& image_;
-};
 
 // The longest time between two firings of a 1 ms timer since the last Take().
 class Heartbeat {
@@ -73,43 +52,16 @@ class Heartbeat {
   Clock::duration longest_{};
 };
 
-class DebugStepGaps : public KeyFixture {
+class DebugStepGaps : public DebugWindowFixture<> {
  protected:
-  DebugStepGaps() {
-    link_.ComInit();
-    keysim::ChipConfig config;
-    config.fusex = 0x0BFE;
-    chip_ = std::make_unique<keysim::ChipModel>(config);
-    chip_->Install(StartKey());
-    image_->WorkingImage[kFusexIndex] = 0x0BFE;
-    for (int a = 0; a < 0x80; ++a) {
-      image_->WorkingImage[static_cast<std::size_t>(a)] = UsedWord(0x000);
-      image_->AddressLine[static_cast<std::size_t>(a)] = 10 + a;
-    }
+  DebugStepGaps() : DebugWindowFixture([](int a) { return 10 + a; }) {
     std::vector<std::uint16_t> memory(2048, 0x0FFF);
     memory[2045] = 0xA00;  // the program's reset jump, where the monitor keeps it
     for (int a = 0; a < 0x80; ++a) memory[static_cast<std::size_t>(a)] = 0x000;
     chip_->Load(memory);
   }
-  ~DebugStepGaps() override {
-    form_.reset();
-    keys_.clear();
-  }
 
-  int Mask() const { return form_->Control().Panel().mask; }
   bool Idle() const { return Mask() == kIdleMask; }
-
-  std::unique_ptr<ObjectImage> image_ = std::make_unique<ObjectImage>();
-  std::unique_ptr<keysim::ChipModel> chip_;
-  KeyNotices notes_;
-  QvKeyUnit key_{link_, *image_, messages_, notes_};
-  DebugProtocol debug_{link_, key_, *image_, messages_};
-  Around around_{*image_};
-  std::string settings_file_ = FreshSettingsFile();
-  platform::SettingsStore store_{settings_file_};
-  workbench::RegistrySettings settings_{store_};
-  DebugControl control_{debug_, link_, key_, *image_, messages_, settings_, notes_, around_};
-  std::unique_ptr<TDebugFRM> form_ = std::make_unique<TDebugFRM>(control_, texts_);
 };
 
 TEST_F(DebugStepGaps, LongestEventLoopGaps) {
