@@ -251,6 +251,7 @@ uint8_t TScrivNavigator::CharAt() {
 std::string TScrivNavigator::CopyText(int32_t n) {
   std::string out;
   if (n <= 0) return out;
+  out.reserve(static_cast<size_t>(std::min(n, list_.CharCount())));
   Resolve();
   int32_t i = para_index_;
   int32_t pos = pos_in_para_;
@@ -265,7 +266,12 @@ std::string TScrivNavigator::CopyText(int32_t n) {
       continue;
     }
     if (i == list_.Count() - 1) break;
-    if (pos == len) {
+    if (pos == len && n >= 2) {
+      out.append("\r\n");
+      n -= 2;
+      ++i;
+      pos = 0;
+    } else if (pos == len) {
       out.push_back('\r');
       --n;
       ++pos;
