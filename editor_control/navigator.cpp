@@ -232,10 +232,10 @@ uint8_t TScrivNavigator::InlineStyle() {
   if (!list_.StaticFormat()) return 0;
   const int32_t line = GetLineInPara();
   const TLineRecord rec = para::LineRecord(*para_, line);
-  uint8_t style = rec.StartStyle;
-  for (int32_t i = rec.Start; i < pos_in_para_ && i < Length(); ++i)
-    style = ToggleStyle(style, static_cast<uint8_t>(para_->Text[i]));
-  return style;
+  const int32_t end = std::min(pos_in_para_, Length());
+  if (end <= rec.Start) return rec.StartStyle;
+  return StyleAfter(rec.StartStyle, std::string_view(para_->Text + rec.Start,
+                                                     static_cast<size_t>(end - rec.Start)));
 }
 
 uint8_t TScrivNavigator::CharAtOffset(int32_t offset) const { return list_.GetCharAt(offset); }

@@ -36,11 +36,6 @@ std::string_view TextOf(const TParagraph& p) {
   return {p.Text ? p.Text : "", static_cast<size_t>(para::Length(p))};
 }
 
-uint8_t StyleThrough(uint8_t style, std::string_view s) {
-  for (char c : s) style = ToggleStyle(style, static_cast<uint8_t>(c));
-  return style;
-}
-
 }  // namespace
 
 // InsertText's steps. Everything that can fail is prepared before the table changes, so that a
@@ -110,7 +105,7 @@ std::string_view TParagraphsList::Replacement::TextClosingToggles(std::string_vi
       for (const TStyleRun& run : *runs)
         if (run.Offset >= a && (run.Offset < b || (i < P2 && run.Offset <= b))) RunsRemoved = true;
     if (List.StaticFormat() && keep_styles)
-      toggled = StyleThrough(toggled, TextOf(p).substr(a, b - a));
+      toggled = StyleAfter(toggled, TextOf(p).substr(a, b - a));
   }
   if (toggled == 0) return text;
   WithToggles.assign(text);
@@ -256,7 +251,7 @@ void TParagraphsList::Replacement::PlaceRecords(const std::vector<TParagraph>& b
     line += List.VisibleLines(P1 + j - 1);
     p.StartOffset = offset;
     p.FirstLine = line;
-    if (List.StaticFormat()) style = StyleThrough(style, TextOf(prev));
+    if (List.StaticFormat()) style = StyleAfter(style, TextOf(prev));
     para::SetInlineStartStyle(p, List.StaticFormat() ? style : 0);
     para::ResetLines(p);
   }
