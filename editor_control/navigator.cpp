@@ -232,10 +232,10 @@ uint8_t TScrivNavigator::InlineStyle() {
   if (!list_.StaticFormat()) return 0;
   const int32_t line = GetLineInPara();
   const TLineRecord rec = para::LineRecord(*para_, line);
-  uint8_t style = rec.StartStyle;
-  for (int32_t i = rec.Start; i < pos_in_para_ && i < Length(); ++i)
-    style = ToggleStyle(style, static_cast<uint8_t>(para_->Text[i]));
-  return style;
+  const int32_t end = std::min(pos_in_para_, Length());
+  if (end <= rec.Start) return rec.StartStyle;
+  return StyleAfter(rec.StartStyle, std::string_view(para_->Text + rec.Start,
+                                                     static_cast<size_t>(end - rec.Start)));
 }
 
 uint8_t TScrivNavigator::CharAtOffset(int32_t offset) const { return list_.GetCharAt(offset); }
@@ -251,6 +251,7 @@ uint8_t TScrivNavigator::CharAt() {
 std::string TScrivNavigator::CopyText(int32_t n) {
   std::string out;
   if (n <= 0) return out;
+  out.reserve(static_cast<size_t>(std::min(n, list_.CharCount())));
   Resolve();
   int32_t i = para_index_;
   int32_t pos = pos_in_para_;
@@ -265,7 +266,12 @@ std::string TScrivNavigator::CopyText(int32_t n) {
       continue;
     }
     if (i == list_.Count() - 1) break;
-    if (pos == len) {
+    if (pos == len && n >= 2) {
+      out.append("\r\n");
+      n -= 2;
+      ++i;
+      pos = 0;
+    } else if (pos == len) {
       out.push_back('\r');
       --n;
       ++pos;

@@ -7,8 +7,6 @@
 
 namespace scrivlet::para {
 
-int32_t Length(const TParagraph& p) { return p.HasExtension() ? p.Ext->Length : p.Length; }
-
 static void DropPacked(TParagraph& p) {
   if (!p.HasPackedRuns()) return;
   TRunStore::Free(p.Packed);

@@ -77,7 +77,8 @@ struct TParagraph {
 // The paragraph accessors: each works with or without the extension.
 namespace para {
 
-int32_t Length(const TParagraph& p);
+// Read for every paragraph a pass goes over: inline.
+inline int32_t Length(const TParagraph& p) { return p.HasExtension() ? p.Ext->Length : p.Length; }
 void SetLength(TParagraph& p, int32_t n);
 TParagraphExt& Extend(TParagraph& p);  // creates the extension when missing
 

@@ -36,11 +36,6 @@ std::string_view TextOf(const TParagraph& p) {
   return {p.Text ? p.Text : "", static_cast<size_t>(para::Length(p))};
 }
 
-uint8_t StyleThrough(uint8_t style, std::string_view s) {
-  for (char c : s) style = ToggleStyle(style, static_cast<uint8_t>(c));
-  return style;
-}
-
 }  // namespace
 
 // InsertText's steps. Everything that can fail is prepared before the table changes, so that a
@@ -51,9 +46,14 @@ struct TParagraphsList::Replacement {
   int32_t P1 = 0, P2 = 0, Pos1 = 0, Pos2 = 0;
   int32_t LineSpan = 0;  // the display line of the range's start in P1
   bool RunsRemoved = false;
-  std::vector<std::string> Texts;  // the paragraphs that stand in the range's place
-  size_t LastPieceEnd = 0;         // where the kept end of P2 starts in the last of them
-  int64_t Delta = 0;               // the change of the character count
+  // The paragraphs that stand in the range's place: views into the new text, but for the
+  // first and the last, which join it to the kept start of P1 and end of P2. A change of a
+  // million lines so makes no string for each of them.
+  std::vector<std::string_view> Texts;
+  std::string Head, Tail;   // the first and the last of them, when they are made up
+  std::string WithToggles;  // the new text when toggles are put back behind it
+  size_t LastPieceEnd = 0;  // where the kept end of P2 starts in the last of them
+  int64_t Delta = 0;        // the change of the character count
   std::vector<std::unique_ptr<char[]>> Buffers;  // one for each of Texts, null for an empty one
   std::vector<TStyleRun> Kept, Moved;            // the runs before the range; those behind it
   int32_t OldLines = 0, OldVisible = 0;          // the range's paragraphs' display lines
@@ -62,7 +62,7 @@ struct TParagraphsList::Replacement {
   Replacement(TParagraphsList& list, TScrivNavigator& from, TScrivNavigator& to);
   int32_t Count() const { return static_cast<int32_t>(Texts.size()); }
 
-  std::string TextClosingToggles(std::string_view text, bool keep_styles);
+  std::string_view TextClosingToggles(std::string_view text, bool keep_styles);
   void BuildTexts(std::string_view full, bool discard_trailing);
   void CheckLength();
   void MakeBuffers();
@@ -94,8 +94,8 @@ TParagraphsList::Replacement::Replacement(TParagraphsList& list, TScrivNavigator
 
 // The text with the inline toggles that the removed range leaves switched put back behind it;
 // notes whether style runs lie inside the range.
-std::string TParagraphsList::Replacement::TextClosingToggles(std::string_view text,
-                                                             bool keep_styles) {
+std::string_view TParagraphsList::Replacement::TextClosingToggles(std::string_view text,
+                                                                  bool keep_styles) {
   uint8_t toggled = 0;
   for (int32_t i = P1; i <= P2; ++i) {
     const TParagraph& p = List.Slot(i);
@@ -105,12 +105,13 @@ std::string TParagraphsList::Replacement::TextClosingToggles(std::string_view te
       for (const TStyleRun& run : *runs)
         if (run.Offset >= a && (run.Offset < b || (i < P2 && run.Offset <= b))) RunsRemoved = true;
     if (List.StaticFormat() && keep_styles)
-      toggled = StyleThrough(toggled, TextOf(p).substr(a, b - a));
+      toggled = StyleAfter(toggled, TextOf(p).substr(a, b - a));
   }
-  std::string full(text);
+  if (toggled == 0) return text;
+  WithToggles.assign(text);
   for (uint8_t c : kStyleCharOrder)
-    if (toggled & ToggleBitOf(c)) full.push_back(static_cast<char>(c));
-  return full;
+    if (toggled & ToggleBitOf(c)) WithToggles.push_back(static_cast<char>(c));
+  return WithToggles;
 }
 
 // The kept start of P1, the new text's paragraphs, the kept end of P2.
@@ -124,17 +125,24 @@ void TParagraphsList::Replacement::BuildTexts(std::string_view full, bool discar
       pieces[static_cast<size_t>(j)] = TrimTrailingBlanks(pieces[static_cast<size_t>(j)]);
     if (pieces[0].empty()) prefix = TrimTrailingBlanks(prefix);
   }
-  Texts.assign(static_cast<size_t>(k), std::string());
-  Texts[0].append(prefix).append(pieces[0]);
-  for (int32_t j = 1; j < k; ++j)
-    Texts[static_cast<size_t>(j)].assign(pieces[static_cast<size_t>(j)]);
+  Texts = std::move(pieces);
+  if (k == 1) {
+    Head.append(prefix).append(Texts[0]);
+    LastPieceEnd = Head.size();
+    Head.append(suffix);
+    Texts[0] = Head;
+    return;
+  }
+  Head.append(prefix).append(Texts[0]);
+  Texts[0] = Head;
   LastPieceEnd = Texts.back().size();
-  Texts.back().append(suffix);
+  Tail.append(Texts.back()).append(suffix);
+  Texts.back() = Tail;
 }
 
 void TParagraphsList::Replacement::CheckLength() {
   int64_t new_span = 2 * int64_t{Count() - 1};
-  for (const std::string& t : Texts) new_span += static_cast<int64_t>(t.size());
+  for (const std::string_view t : Texts) new_span += static_cast<int64_t>(t.size());
   const int64_t old_span =
       int64_t{List.StartOffsetOf(P2)} + para::Length(List.Slot(P2)) - List.StartOffsetOf(P1);
   Delta = new_span - old_span;
@@ -143,7 +151,8 @@ void TParagraphsList::Replacement::CheckLength() {
 }
 
 void TParagraphsList::Replacement::MakeBuffers() {
-  for (const std::string& t : Texts) {
+  Buffers.reserve(Texts.size());
+  for (const std::string_view t : Texts) {
     if (t.empty()) {
       Buffers.emplace_back();
       continue;
@@ -197,6 +206,7 @@ std::vector<TParagraph> TParagraphsList::Replacement::ReplaceTexts() {
   ScanBits = first.Flags & kScanFlags;
   const int32_t k = Count();
   std::vector<TParagraph> behind;  // the records P1 + 1 .. P1 + k - 1
+  behind.reserve(static_cast<size_t>(k - 1));
   TParagraph last_record = P2 != P1 ? List.Slot(P2) : Fresh();
   for (int32_t i = P1 + 1; i < P2; ++i) para::Release(List.Slot(i));
   if (k == 1) {
@@ -241,7 +251,7 @@ void TParagraphsList::Replacement::PlaceRecords(const std::vector<TParagraph>& b
     line += List.VisibleLines(P1 + j - 1);
     p.StartOffset = offset;
     p.FirstLine = line;
-    if (List.StaticFormat()) style = StyleThrough(style, TextOf(prev));
+    if (List.StaticFormat()) style = StyleAfter(style, TextOf(prev));
     para::SetInlineStartStyle(p, List.StaticFormat() ? style : 0);
     para::ResetLines(p);
   }

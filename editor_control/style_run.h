@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -71,6 +72,25 @@ constexpr uint8_t ToggleBitOf(uint8_t c) {
 }
 constexpr bool IsStyleChar(uint8_t c) { return ToggleBitOf(c) != 0; }
 constexpr uint8_t ToggleStyle(uint8_t style, uint8_t c) { return style ^ ToggleBitOf(c); }
+
+// The inline style after `text`, from `style` before it. Every style character is below 22, and
+// most text holds none: eight characters at a time are passed over when none of them is, so
+// the style at the end of a line of megabytes is found in a millisecond.
+inline uint8_t StyleAfter(uint8_t style, std::string_view text) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  constexpr uint64_t kBelow = 22;  // one more than the highest style character
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, text.data() + i, 8);
+    // Nonzero when a byte of the word is below kBelow (never when none is).
+    if (((w - kOnes * kBelow) & ~w & kHighBits) == 0) continue;
+    for (size_t j = i; j < i + 8; ++j) style = ToggleStyle(style, static_cast<uint8_t>(text[j]));
+  }
+  for (; i < text.size(); ++i) style = ToggleStyle(style, static_cast<uint8_t>(text[i]));
+  return style;
+}
 
 // The order in which an insertion puts back the toggles it removed.
 inline constexpr uint8_t kStyleCharOrder[5] = {21, 1, 2, 3, 4};

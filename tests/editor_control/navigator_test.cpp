@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "test_support.h"
@@ -270,6 +271,27 @@ TEST_F(NavigatorTest, InlineStyleTogglesFromTheLineStartOnlyWithStaticFormat) {
   EXPECT_EQ(nav_.InlineStyle(), kStyleBold);
   nav_.SetOffset(5);
   EXPECT_EQ(nav_.InlineStyle(), kStyleBold | kStyleItalic);
+}
+
+// The walk passes over eight characters at a time when none of them is a style character:
+// each toggle is found wherever it stands in a group of eight and whatever stands beside it
+// (characters just above the style characters, and above 127, are none).
+TEST_F(NavigatorTest, InlineStyleFindsEveryToggleOfALongLine) {
+  std::string line(4099, 'x');
+  for (size_t i = 0; i < line.size(); i += 5) line[i] = static_cast<char>(22 + i % 3);
+  for (size_t i = 3; i < line.size(); i += 7) line[i] = static_cast<char>(0x80 + i % 128);
+  const std::vector<size_t> toggles = {0, 9, 18, 27, 36, 45, 54, 63, 1000, 4096, 4097};
+  const uint8_t codes[] = {2, 1, 21, 3, 4};
+  for (size_t k = 0; k < toggles.size(); ++k) line[toggles[k]] = static_cast<char>(codes[k % 5]);
+  Load(s_, line);
+  s_.SetStaticFormat(true);
+  uint8_t expected = 0;
+  for (int32_t pos = 0; pos <= static_cast<int32_t>(line.size()); ++pos) {
+    nav_.SetOffset(pos);
+    ASSERT_EQ(nav_.InlineStyle(), expected) << "at " << pos;
+    if (pos < static_cast<int32_t>(line.size()))
+      expected = ToggleStyle(expected, static_cast<uint8_t>(line[static_cast<size_t>(pos)]));
+  }
 }
 
 TEST_F(NavigatorTest, ALineIndexOutsideTheRecordsIsAListIndexError) {
