@@ -172,7 +172,7 @@ TEST(LazyShiftTableTest, RandomEditsAndReadsAgreeWithAFreshLoad) {
   std::mt19937 rng(582);
   TScrivlet s;
   std::string text;
-  for (int i = 0; i < 400; ++i) text += "p" + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 400; ++i) text.append("p").append(std::to_string(i)).append("\r\n");
   testing::Load(s, text);
   const char* inserts[] = {"a", "\r\n", "bc\r\nd", ""};
   for (int step = 0; step < 300; ++step) {
