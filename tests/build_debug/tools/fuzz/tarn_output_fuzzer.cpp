@@ -53,7 +53,12 @@ void ReadErr(std::string_view text) {
     const build_debug::ErrorRecord& record = records[i];
     Check(record.Whole == lines[i]);
     Check(record.Line >= -1 && record.Number >= -1);
-    Check(record.File.size() + record.Text.size() <= lines[i].size());
+    // The file is where the line begins and the text where it ends (the whole line when the
+    // line has no message of tarn's form).
+    const std::string_view whole = lines[i];
+    Check(whole.substr(0, record.File.size()) == record.File);
+    Check(record.Text.size() <= whole.size() &&
+          whole.substr(whole.size() - record.Text.size()) == record.Text);
   }
 }
 
