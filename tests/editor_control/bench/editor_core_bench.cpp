@@ -17,6 +17,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "../test_support.h"
 #include "asm_source.h"
@@ -162,49 +163,37 @@ struct LaidOut {
   }
 };
 
-// One keystroke in the middle of the highlighted, laid-out text: a letter typed, then taken
-// back with a deletion, by turns, so the text keeps its size.
-void BM_KeystrokeInTheMiddle(benchmark::State& state) {
+// Text typed in the middle of the highlighted, laid-out text, then taken back with a deletion,
+// by turns, so the text keeps its size.
+void TypeAndTakeBackInTheMiddle(benchmark::State& state, std::string_view typed_text) {
   const std::string& text = SourceOfKb(state.range(0));
   LaidOut ours(true);
   ours.Load(text);
   const int32_t at = ours.s.CharCount() / 2;
+  const int32_t length = static_cast<int32_t>(typed_text.size());
   bool typed = false;
   for (auto _ : state) {
     if (typed) {
-      ours.s.Select(at + 1, at);
+      ours.s.Select(at + length, at);
       ours.s.InsertTextBuf({});
     } else {
       ours.s.SetSelStart(at);
-      ours.s.InsertTextBuf("x");
+      ours.s.InsertTextBuf(typed_text);
     }
     typed = !typed;
   }
 }
+
+// One keystroke.
+void BM_KeystrokeInTheMiddle(benchmark::State& state) { TypeAndTakeBackInTheMiddle(state, "x"); }
 BENCHMARK(BM_KeystrokeInTheMiddle)
     ->Arg(1000)
     ->Arg(10900)
     ->Arg(40000)
     ->Unit(benchmark::kMicrosecond);
 
-// The same with a line break: a paragraph split in the middle, then joined again.
-void BM_LineBreakInTheMiddle(benchmark::State& state) {
-  const std::string& text = SourceOfKb(state.range(0));
-  LaidOut ours(true);
-  ours.Load(text);
-  const int32_t at = ours.s.CharCount() / 2;
-  bool typed = false;
-  for (auto _ : state) {
-    if (typed) {
-      ours.s.Select(at + 2, at);
-      ours.s.InsertTextBuf({});
-    } else {
-      ours.s.SetSelStart(at);
-      ours.s.InsertTextBuf("\r\n");
-    }
-    typed = !typed;
-  }
-}
+// A line break: a paragraph split in the middle, then joined again.
+void BM_LineBreakInTheMiddle(benchmark::State& state) { TypeAndTakeBackInTheMiddle(state, "\r\n"); }
 BENCHMARK(BM_LineBreakInTheMiddle)
     ->Arg(1000)
     ->Arg(10900)
