@@ -25,6 +25,7 @@
 #include <string>
 
 #include "bench_common.h"
+#include "editor_control/gui/editor_text.h"
 #include "editor_control/gui/qt_text_measurer.h"
 #include "editor_control/scrivlet.h"
 
@@ -60,10 +61,7 @@ struct Baseline {
     edit.setFont(BenchFont());
     edit.resize(800, 600);
   }
-  void Load() {
-    edit.setPlainText(QString::fromLatin1(TenMegabyteSource().data(),
-                                          static_cast<qsizetype>(TenMegabyteSource().size())));
-  }
+  void Load() { edit.setPlainText(scrivlet::gui::EditorTextToQt(TenMegabyteSource())); }
   // The plain text edit lays blocks out as they are needed; a whole-text layout asks for
   // every block's geometry.
   void LayOutAll() {

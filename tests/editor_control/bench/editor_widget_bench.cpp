@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "bench_common.h"
+#include "editor_control/gui/editor_text.h"
 #include "editor_control/gui/scrivlet_widget.h"
 
 #ifdef QV_HAVE_QSCINTILLA
@@ -109,9 +110,7 @@ struct Baseline {
   }
   QSize View() const { return edit.viewport()->size(); }
   void Load() { Load(bench::TenMegabyteSource()); }
-  void Load(const std::string& t) {
-    edit.setPlainText(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
-  }
+  void Load(const std::string& t) { edit.setPlainText(scrivlet::gui::EditorTextToQt(t)); }
   // The 10 MB source, the caret in its middle.
   void AtMiddle() {
     Load();
@@ -668,9 +667,7 @@ struct Scintilla {
     ShowOffScreen(edit);
   }
   QSize View() const { return edit.viewport()->size(); }
-  void Load(const std::string& t) {
-    edit.setText(QString::fromLatin1(t.data(), static_cast<qsizetype>(t.size())));
-  }
+  void Load(const std::string& t) { edit.setText(scrivlet::gui::EditorTextToQt(t)); }
   void Paint() { edit.viewport()->render(&image); }
   void AtLongLineEnd(int64_t megabytes) {
     Load(LongLine(megabytes));
